@@ -1,0 +1,75 @@
+// Shared helpers of the menu tools: text helpers, the argument line, the shell
+// runner with its runtime error reports, environment and path queries, and the
+// escapes each window manager's menu format needs.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace common {
+
+// A possibly absent text as it enters a helper; plain strings, literals and
+// helper results all convert to it without a copy.
+using Arg = std::optional<std::string_view>;
+// A helper result that may be absent (the null text).
+using Text = std::optional<std::string>;
+
+// The empty text for a null result: what storing a result in a tool variable means.
+std::string orEmpty(const Text& text);
+
+// --- text helpers (positions are 1-based byte positions) ---
+Text chop(Arg text);
+// The first text, then each further one until the first null.
+std::string concat(std::initializer_list<Arg> texts);
+long instr(Arg text, Arg pattern);
+long instrrev(Arg text, Arg pattern);
+Text left(Arg text, long count);
+Text right(Arg text, long count);
+std::string mid(Arg text, long position, std::optional<long> length = std::nullopt);
+Text replace(Arg text, Arg old, Arg replacement);
+std::string str(double number);
+Text strdup(Arg text);
+int strcmp(Arg a, Arg b);
+std::string lowercase(std::string_view text);
+std::string spaces(long count);
+std::string character(int code);
+
+// Cuts at every separator byte; n separators give n + 1 pieces, empty ones kept.
+std::vector<std::string> split(std::string_view text, char separator);
+
+// --- start-up ---
+std::string argumentLine(int argc, const char* const* argv);
+std::vector<std::string> splitArgumentLine(std::string_view line);
+
+// --- shell commands and runtime errors ---
+enum ErrorNumber { openForReading = 2, outOfMemory = 6, cannotFork = 29, cannotReadPipe = 30 };
+
+// Runs the command through /bin/sh -c and gives everything it wrote to its standard output.
+std::string exec(const std::string& command);
+// The command's text for the shell: one word that the shell passes on literally.
+std::string shellQuote(std::string_view word);
+
+// "message text" of the error number, followed for some numbers by the system's message.
+std::string errorMessage(int errorNumber, int systemErrno);
+[[noreturn]] void functionError(const char* function, int errorNumber, int systemErrno);
+[[noreturn]] void statementError(const char* statement, int line, const char* source, int errorNumber,
+                                 int systemErrno);
+
+// --- environment and paths ---
+// The variable's value, the empty text when unset, cut to maxBytes when asked.
+std::string getenv(const std::string& name, std::size_t maxBytes = std::string::npos);
+bool exists(const std::string& path);
+
+// --- escapes for the menu formats ---
+// & < > " as XML entities (Openbox and JWM attribute values and element text).
+std::string escapeXml(std::string_view value);
+// " as \" inside an IceWM double-quoted field.
+std::string escapeIceQuoted(std::string_view value);
+// ) as \) in a Fluxbox label.
+std::string escapeFluxboxLabel(std::string_view value);
+// } as \} in a Fluxbox command.
+std::string escapeFluxboxCommand(std::string_view value);
+
+}  // namespace common

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "common.hpp"
+
+TEST(Exec, CapturesStandardOutputUnchanged) {
+    EXPECT_EQ(common::exec("printf 'a\\n'"), "a\n");
+    EXPECT_EQ(common::exec("true"), "");
+    EXPECT_EQ(common::exec("printf a; printf b"), "ab");
+    EXPECT_EQ(common::exec("ls -1 /nonexistent-dir/*.desktop 2>/dev/null; printf x"), "x");
+}
+
+TEST(Exec, ReadsOutputLongerThanOnePiece) {
+    std::string out = common::exec("seq 1 20000");
+    std::string expected;
+    for (int i = 1; i <= 20000; ++i) expected += std::to_string(i) + "\n";
+    EXPECT_EQ(out, expected);
+}
+
+TEST(Exec, StandardErrorIsNotCaptured) {
+    testing::internal::CaptureStderr();
+    std::string out = common::exec("echo oops >&2; no-such-command-xyz");
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(out, "");
+    EXPECT_NE(err.find("oops"), std::string::npos);
+    EXPECT_NE(err.find("no-such-command-xyz"), std::string::npos);
+}
+
+TEST(Exec, CommandReadingStandardInputSeesItsEnd) {
+    EXPECT_EQ(common::exec("cat -"), "");
+    EXPECT_EQ(common::exec("read line; echo \"got:$line\""), "got:\n");
+}
+
+TEST(ShellQuote, ShellPassesTheWordOnLiterally) {
+    for (const char* word : {"plain", "a b", "it's", "$(echo x);`id`", "''", "", "\\\"\n"}) {
+        std::string out = common::exec("printf '%s' " + common::shellQuote(word));
+        EXPECT_EQ(out, word);
+    }
+}
+
+TEST(RuntimeError, MessagesOfEveryErrorNumber) {
+    EXPECT_EQ(common::errorMessage(2, ENOENT), "Error opening file: No such file or directory");
+    EXPECT_EQ(common::errorMessage(6, ENOMEM), "Unable to claim memory.");
+    EXPECT_EQ(common::errorMessage(29, EAGAIN), "Unable to fork process: Resource temporarily unavailable");
+    EXPECT_EQ(common::errorMessage(30, EBADF), "Cannot read from pipe: Bad file descriptor");
+    // An unknown system error's text is "Unknown error N"; the cut at 464 bytes never shortens real texts.
+    EXPECT_EQ(common::errorMessage(2, 99999), "Error opening file: Unknown error 99999");
+}
+
+TEST(RuntimeErrorDeathTest, BothFormsEndWithTheErrorNumber) {
+    EXPECT_EXIT(common::statementError("OPEN FOR READING", 41, "menuweave.main", 2, ENOENT),
+                testing::ExitedWithCode(2),
+                "^Runtime error: statement 'OPEN FOR READING' at line 41 in 'menuweave.main': Error opening file: "
+                "No such file or directory\n$");
+    EXPECT_EXIT(common::functionError("EXEC$", 29, EMFILE), testing::ExitedWithCode(29),
+                "^Runtime error: function 'EXEC\\$': Unable to fork process: Too many open files\n$");
+    EXPECT_EXIT(common::functionError("EXEC$", 6, 0), testing::ExitedWithCode(6),
+                "^Runtime error: function 'EXEC\\$': Unable to claim memory.\n$");
+}
