@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include "xdgmenu.hpp"
+
+using menutree::Directory;
+using menutree::Item;
+
+namespace {
+
+Item entry(const std::string& name) {
+    Item item;
+    item.type = menutree::entryItem;
+    item.entry = {name, name + " %U", name + ".png"};
+    return item;
+}
+
+Item plain(int type) {
+    Item item;
+    item.type = type;
+    return item;
+}
+
+Item directory(const std::string& name, std::vector<Item> items) {
+    Item item;
+    item.type = menutree::directoryItem;
+    item.directory = std::make_unique<Directory>();
+    item.directory->menuId = name;
+    item.directory->name = name;
+    item.directory->icon = "";
+    item.directory->items = std::move(items);
+    return item;
+}
+
+template <typename... Items>
+std::vector<Item> items(Items... list) {
+    std::vector<Item> v;
+    (v.push_back(std::move(list)), ...);
+    return v;
+}
+
+std::string render(const std::string& target, int baseDepth, std::vector<Item> rootItems) {
+    Directory root;
+    root.items = std::move(rootItems);
+    xdgmenu::Run run{target, baseDepth, [](const std::string& icon) { return "[" + icon + "]"; }};
+    return xdgmenu::menuText(run, root);
+}
+
+const int S = menutree::separatorItem;
+
+}  // namespace
+
+TEST(FieldCodes, RemovedWithTheByteAfterThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"firefox %u", "firefox "},
+        {"foo %F --bar", "foo --bar"},
+        {"gimp %U%f", "gimp f"},
+        {"sh -c \"x %f\"", "sh -c \"x "},
+        {"a%%b", "ab"},
+        {"foo %x", "foo x"},
+        {"%", ""},
+        {"echo 50% off", "echo 50ff"},
+        {"app %I %K %c %d %D %n %N %v %m", "app "},
+        {"tail %", "tail "},
+        {"", ""},
+    };
+    for (const auto& [command, cleaned] : cases) EXPECT_EQ(xdgmenu::removeFieldCodes(command), cleaned) << command;
+}
+
+TEST(Walk, SeparatorsOnlyBeforeAFollowingItem) {
+    // separator first, a run of two, one before an empty submenu, one at the end
+    EXPECT_EQ(render("icewm", 0,
+                     items(plain(S), entry("a"), plain(S), plain(S), plain(menutree::headerItem), entry("b"), plain(S),
+                           directory("empty", {}), entry("c"), plain(S))),
+              "\nseparator\nprog \"a\" \"a.png\" a \nseparator\nprog \"b\" \"b.png\" b \nseparator\n"
+              "prog \"c\" \"c.png\" c \n");
+}
+
+TEST(Walk, SubmenusHoldingOnlySeparatorsOrHeadersStillOpenAndClose) {
+    EXPECT_EQ(render("jwm", 1, items(directory("seps", items(plain(S), plain(S))),
+                                     directory("heads", items(plain(menutree::headerItem), plain(menutree::aliasItem))),
+                                     directory("none", {}))),
+              "\n    <Menu label=\"seps\" icon=\"\" height=\"16\">\n    </Menu>\n"
+              "    <Menu label=\"heads\" icon=\"\" height=\"16\">\n    </Menu>\n");
+}
+
+TEST(Walk, IndentationByDepthForEveryTarget) {
+    auto tree = [] { return items(directory("outer", items(directory("inner", items(entry("e"))), plain(S), entry("f")))); };
+    EXPECT_EQ(render("jwm", 1, tree()),
+              "\n    <Menu label=\"outer\" icon=\"\" height=\"16\">\n"
+              "        <Menu label=\"inner\" icon=\"\" height=\"16\">\n"
+              "            <Program label=\"e\" icon=\"e.png\">e </Program>\n"
+              "        </Menu>\n"
+              "        <Separator/>\n"
+              "        <Program label=\"f\" icon=\"f.png\">f </Program>\n"
+              "    </Menu>\n");
+    EXPECT_EQ(render("openbox", 1, tree()),
+              "\n    <menu id=\"openbox-outer\" label=\"outer\" icon=\"\">\n"
+              "        <menu id=\"openbox-inner\" label=\"inner\" icon=\"\">\n"
+              "            <item label=\"e\" icon=\"e.png\">\n"
+              "                <action name=\"Execute\">\n"
+              "                    <execute>e </execute>\n"
+              "                </action>\n"
+              "            </item>\n"
+              "        </menu>\n"
+              "        <separator/>\n"
+              "        <item label=\"f\" icon=\"f.png\">\n"
+              "            <action name=\"Execute\">\n"
+              "                <execute>f </execute>\n"
+              "            </action>\n"
+              "        </item>\n"
+              "    </menu>\n");
+    EXPECT_EQ(render("icewm", 0, tree()),
+              "\nmenu \"outer\" - {\n    menu \"inner\" - {\n        prog \"e\" \"e.png\" e \n    }\n"
+              "    separator\n    prog \"f\" \"f.png\" f \n}\n");
+    EXPECT_EQ(render("fluxbox", 0, tree()),
+              "\n [submenu] (outer) []\n [submenu] (inner) []\n  [exec] (e) {e } [e.png]\n [end]\n"
+              " [separator]\n  [exec] (f) {f } [f.png]\n [end]\n");
+    EXPECT_EQ(render("fbpanel", 0, tree()),
+              "\nmenu  {\n name = outer\n image = /var/local/icons/\n"
+              "menu  {\n name = inner\n image = /var/local/icons/\n"
+              " item {\n  name = e\n  image = /var/local/icons/e.png\n  action = e \n }\n"
+              "    }\n separator {\n }\n"
+              " item {\n  name = f\n  image = /var/local/icons/f.png\n  action = f \n }\n}\n");
+}
+
+TEST(Walk, EmptyRootGivesOneLineFeed) { EXPECT_EQ(render("openbox", 1, {}), "\n"); }
+
+TEST(Walk, RepeatedOpenboxIdsGetANumber) {
+    std::string text = render("openbox", 1,
+                              items(directory("a", items(entry("x"))), directory("a", items(entry("y"))),
+                                    directory("a-2", items(entry("z"))), directory("a", items(entry("w")))));
+    for (const char* id : {"\"openbox-a\"", "\"openbox-a-2\"", "\"openbox-a-2-2\"", "\"openbox-a-3\""})
+        EXPECT_NE(text.find(std::string("<menu id=") + id), std::string::npos) << id;
+}
+
+TEST(Entries, ValuesEscapedForEachFormat) {
+    Item item;
+    item.type = menutree::entryItem;
+    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    EXPECT_EQ(render("jwm", 0, items(std::move(item))),
+              "\n<Program label=\"A &amp; &quot;B&quot; &lt;c&gt; (d)\" icon=\"/i/&amp;&quot;q&quot;.png\">"
+              "run {x} &lt;y&gt; &quot;z&quot; </Program>\n");
+    item = Item();
+    item.type = menutree::entryItem;
+    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    EXPECT_EQ(render("icewm", 0, items(std::move(item))),
+              "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" run {x} <y> \"z\" \n");
+    item = Item();
+    item.type = menutree::entryItem;
+    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    EXPECT_EQ(render("fluxbox", 0, items(std::move(item))),
+              "\n  [exec] (A & \"B\" <c> (d\\)) {run {x\\} <y> \"z\" } [/i/&\"q\".png]\n");
+}
