@@ -2,13 +2,24 @@
 // folder and the GTK+ 2 icon theme.
 #pragma once
 
+#include <memory>
 #include <string>
-
-typedef struct _GtkIconTheme GtkIconTheme;
 
 namespace xdgmenu {
 
-// flags: 0, or 1 to keep SVG files out of theme lookups.
-std::string resolveFluxboxIcon(GtkIconTheme* theme, int flags, const std::string& icon);
+// The run's one icon theme. GTK+ is loaded, and the theme made, on the first
+// lookup that needs it: loading the toolkit costs about a tenth of a whole
+// menu load, and most runs never ask it anything.
+struct IconTheme {
+    struct Loaded;  // the toolkit library, the calls taken from it, the theme
+    int lookupFlags;  // 0, or 1 to keep SVG files out of lookups
+    bool tried = false;
+    std::unique_ptr<Loaded> loaded;
+
+    explicit IconTheme(int flags);
+    ~IconTheme();
+};
+
+std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
 
 }  // namespace xdgmenu

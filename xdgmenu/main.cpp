@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <memory>
 
-#include <gtk/gtk.h>
-
 #include "common.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
@@ -36,14 +34,6 @@ void write(const std::string& text) {
     std::fflush(stdout);
 }
 
-struct HeldTheme {
-    GtkIconTheme* theme = gtk_icon_theme_new();
-    HeldTheme() = default;
-    HeldTheme(const HeldTheme&) = delete;
-    HeldTheme& operator=(const HeldTheme&) = delete;
-    ~HeldTheme() { g_object_unref(theme); }
-};
-
 // The menu text of the file; a file gone since it was found gives a notice and nothing.
 std::string produceMenuText(const std::string& menuPath, const xdgmenu::Run& run) {
     if (!common::exists(menuPath)) {
@@ -62,7 +52,7 @@ int main(int argc, char** argv) {
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
     const std::vector<std::string> words = common::splitArgumentLine(ARGUMENT);
     const std::string windowManager = words.size() >= 2 ? words[1] : std::string();
-    const int iconLookupFlags = words.size() == 3 ? GTK_ICON_LOOKUP_NO_SVG : 0;
+    const int iconLookupFlags = words.size() == 3 ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
 
     const TargetRow* row = nullptr;
     for (const TargetRow& t : targets)
@@ -79,12 +69,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    HeldTheme iconTheme;
+    xdgmenu::IconTheme iconTheme(iconLookupFlags);
     xdgmenu::Run run;
     run.target = row->target;
     run.baseDepth = row->baseDepth;
     run.resolveIcon = [&](const std::string& icon) {
-        return xdgmenu::resolveFluxboxIcon(iconTheme.theme, iconLookupFlags, icon);
+        return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
     write(produceMenuText(menuPath, run) + "\n");
     return 0;
