@@ -60,7 +60,8 @@ namespace {
 IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
-        if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL))
+        // Never unloaded: the types the toolkit registers with GObject outlive it.
+        if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
             holder.loaded = std::make_unique<IconTheme::Loaded>(library);
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
