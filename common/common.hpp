@@ -62,6 +62,23 @@ std::string errorMessage(int errorNumber, int systemErrno);
 std::string getenv(const std::string& name, std::size_t maxBytes = std::string::npos);
 bool exists(const std::string& path);
 
+// --- name search over a walked tree ---
+// Every path under a folder in find's walking order (the folder itself first),
+// indexed so that the first one whose name matches a pattern is found quickly.
+struct TreeIndex {
+    std::vector<std::string> paths;     // as find prints them
+    std::vector<std::string> names;     // last component, ASCII letters made small
+    std::vector<int> byName;            // path numbers ordered by name, then number
+    std::vector<std::vector<int>> low;  // low[k][i]: smallest path number among byName[i .. i + 2^k)
+};
+
+// One find over the folder through exec; a missing folder gives an empty index.
+TreeIndex indexTree(const std::string& folder);
+TreeIndex indexPaths(std::vector<std::string> paths);
+// The first path, in walking order, whose last component matches the pattern
+// as find -iname matches it; nothing when none does.
+std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_view pattern);
+
 // --- escapes for the menu formats ---
 // & < > " as XML entities (Openbox and JWM attribute values and element text).
 std::string escapeXml(std::string_view value);

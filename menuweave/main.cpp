@@ -1,0 +1,199 @@
+// menuweave: a JWM and an IceWM menu fragment from the desktop files of the
+// user's and the system's application folders, steered by categories.lst and
+// menu-root.lst in the working directory. Built twice: menuweave lists the
+// user's folder first, menuweave-sys the system's.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common.hpp"
+
+#ifndef LIST_SYSTEM_FIRST
+#define LIST_SYSTEM_FIRST 0
+#endif
+#ifndef OPEN_FAILURE_LINE
+#define OPEN_FAILURE_LINE 41
+#endif
+
+namespace {
+
+// "$HOME" is quoted so that a home folder with blanks is listed like any other;
+// -d lists a folder named *.desktop as itself rather than its contents, whose
+// bare names and "folder:" heading would pass for desktop files.
+const std::string listingCommand =
+    LIST_SYSTEM_FIRST
+        ? "ls -1d /usr/share/applications/*.desktop; ls -1d \"$HOME\"/.local/share/applications/*.desktop"
+        : "ls -1d \"$HOME\"/.local/share/applications/*.desktop; ls -1d /usr/share/applications/*.desktop";
+
+// A list file's lines without those holding "#" and the empty ones. printf and
+// cat rather than echo and $(<file): dash, Debian's sh, knows neither the bare
+// redirection nor an echo that leaves backslashes alone.
+std::string listCommand(const std::string& file) {
+    return "printf '%s\\n' \"$(cat ./" + file + ")\" |sed '/#/d;/./!d'";
+}
+
+// The trimmed text cut at its line feeds; the empty text gives no lines.
+std::vector<std::string> lines(const std::string& text) {
+    std::string trimmed = common::orEmpty(common::chop(text));
+    if (trimmed.empty()) return {};
+    return common::split(trimmed, '\n');
+}
+
+// A list line cut at its first space; a line without one is both parts.
+std::pair<std::string, std::string> firstSpaceSplit(const std::string& line) {
+    long space = common::instr(line, " ");
+    return {common::orEmpty(common::left(line, space - 1)), common::mid(line, space + 1)};
+}
+
+struct CategoryLine {
+    std::string category;
+    std::string label;
+};
+
+// The entry's first category that some list line names decides, and of those
+// lines the first; "X-" falls off an entry category at each comparison.
+std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList) {
+    if (!value.empty() && value.back() == ';') value.pop_back();
+    std::vector<std::string> entryCategories;
+    if (!value.empty()) entryCategories = common::split(value, ';');
+    std::string label;
+    for (std::string& c : entryCategories) {
+        bool matched = false;
+        for (const CategoryLine& line : categoryList) {
+            if (c.rfind("X-", 0) == 0) c.erase(0, 2);
+            if (c == line.category) {
+                label = line.label;
+                matched = true;
+                break;
+            }
+        }
+        if (matched) break;
+    }
+    return label.empty() ? "Misc" : label;
+}
+
+struct DesktopEntry {
+    std::string name, genname, exe, ico, cat;
+};
+
+// Every line of the file counts, whatever group it stands in; the later of two
+// lines with the same key wins. A read failure (a folder named *.desktop) ends
+// the file like its end does.
+DesktopEntry readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList) {
+    DesktopEntry entry;
+    std::string termi;
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    if (!file) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
+    char* buffer = nullptr;
+    std::size_t capacity = 0;
+    for (ssize_t got; (got = getline(&buffer, &capacity, file)) >= 0;) {
+        std::string line(buffer, static_cast<std::size_t>(got));
+        if (!line.empty() && line.back() == '\n') line.pop_back();
+        long equals = common::instr(line, "=");
+        std::string key = common::orEmpty(common::left(line, equals));
+        std::string value = common::mid(line, equals + 1);
+        if (key == "Name=") {
+            entry.name = value;
+        } else if (key == "GenericName=") {
+            entry.genname = value;
+        } else if (key == "Terminal=") {
+            if (value == "true") termi = "xterm -e ";
+        } else if (key == "Exec=") {
+            entry.exe = termi + value;
+            termi.clear();
+        } else if (key == "Icon=") {
+            entry.ico = value;
+        } else if (key == "Categories=") {
+            entry.cat = submenuLabel(value, categoryList);
+        }
+    }
+    std::free(buffer);
+    std::fclose(file);
+    return entry;
+}
+
+// The folders and extensions an entry icon is looked for with, and the icon
+// tree's paths, walked once on the first search that needs them.
+struct IconSearch {
+    const std::string& icoA;
+    const std::string& hi;
+    const std::string& usp;
+    const std::string& usi;
+    const std::vector<std::string>& Ext;
+    std::optional<common::TreeIndex> tree;
+};
+
+// The value as it stands when it exists as given, in the user's icon folder or
+// in the pixmap folder; with an extension when it exists there with one; else
+// the first path of the icon tree whose name starts with it, case ignored.
+std::string resolveIcon(IconSearch& search, const std::string& v) {
+    if (v.empty()) return search.icoA;
+    if (common::exists(v) || common::exists(search.hi + v) || common::exists(search.usp + v)) return v;
+    for (const std::string& e : search.Ext)
+        if (common::exists(search.hi + v + e) || common::exists(search.usp + v + e)) return v + e;
+    if (!search.tree) search.tree = common::indexTree(search.usi);
+    return common::orEmpty(common::chop(common::orEmpty(common::firstNameMatch(*search.tree, v + "*"))));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string ARGUMENT = common::argumentLine(argc, argv);  // nothing reads it: no arguments
+    (void)ARGUMENT;
+
+    const int aH = 16;
+    std::string icoR = "module24.xpm";
+    const std::string icoA = "home24.png";
+    const std::string HOME = common::getenv("HOME", 511);
+    const std::string hi = HOME + "/.icons/";
+    const std::string usp = std::string("/usr/share/") + "pixmaps/";
+    const std::string usi = std::string("/usr/share/") + "icons/";
+    const std::vector<std::string> Ext = common::split(".png .xpm .jpg .jpeg", ' ');
+
+    std::vector<CategoryLine> CAT;
+    for (const std::string& line : lines(common::exec(listCommand("categories.lst")))) {
+        auto [category, label] = firstSpaceSplit(line);
+        CAT.push_back({category, label});
+    }
+    const std::vector<std::string> DT = lines(common::exec(listingCommand));
+
+    IconSearch search{icoA, hi, usp, usi, Ext, std::nullopt};
+    std::string Menu;
+    for (const std::string& path : DT) {
+        DesktopEntry e = readDesktopFile(path, CAT);
+        Menu += e.cat + "^" + e.name + "^" + e.genname + "^" + e.exe + "^" + resolveIcon(search, e.ico) + "\n";
+    }
+    std::vector<std::vector<std::string>> records;
+    for (const std::string& record : lines(Menu)) records.push_back(common::split(record, '^'));
+
+    const std::vector<std::string> Rt = lines(common::exec(listCommand("menu-root.lst")));
+    std::string JWM;
+    std::string ICE;
+    for (const std::string& line : Rt) {
+        auto [L, I] = firstSpaceSplit(line);
+        if (!I.empty()) icoR = I;
+        // IceWM takes the brace for the icon when there is none: "-" is its mark for none.
+        const bool noIcon = common::orEmpty(common::chop(icoR)).empty();
+        JWM += "<Menu label=\"" + common::escapeXml(L) + "\" icon=\"" + common::escapeXml(icoR) + "\" height=\"" +
+               common::str(aH) + "\">\n";
+        ICE += "menu \"" + common::escapeIceQuoted(L) + "\" " + (noIcon ? std::string("-") : icoR) + " {\n";
+        for (const std::vector<std::string>& f : records) {
+            if (f[0] != L) continue;
+            JWM += "  <Program label=\"" + common::escapeXml(f[1]) + "\" icon=\"" + common::escapeXml(f[4]) + "\">" +
+                   common::escapeXml(f[3]) + "</Program>\n";
+            ICE += "  prog    \"" + common::escapeIceQuoted(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
+                   "\" /bin/sh -c \"" + common::escapeIceQuoted(f[3]) + "\"\n";
+        }
+        JWM += "</Menu>\n\n";
+        ICE += "}\n\n";
+    }
+
+    const std::string out = JWM + "\n\n" + ICE + "\n";
+    std::fwrite(out.data(), 1, out.size(), stdout);
+    std::fflush(stdout);
+    return 0;
+}
