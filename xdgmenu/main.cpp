@@ -1,7 +1,6 @@
 // wm-xdgmenu: writes the desktop's XDG application menu as a menu for IceWM,
 // Openbox, JWM, Fluxbox or fbpanel.
 #include <cstdio>
-#include <memory>
 
 #include "common.hpp"
 #include "icons.hpp"
