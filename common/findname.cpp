@@ -76,7 +76,7 @@ std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_vi
     }
     const std::string wanted(pattern);
     for (std::size_t i = 0; i < index.paths.size(); ++i)
-        if (fnmatch(wanted.c_str(), lastComponent(index.paths[i]).c_str(), FNM_CASEFOLD) == 0) return index.paths[i];
+        if (fnmatch(wanted.c_str(), index.names[i].c_str(), FNM_CASEFOLD) == 0) return index.paths[i];
     return std::nullopt;
 }
 
