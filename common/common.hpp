@@ -79,6 +79,13 @@ TreeIndex indexPaths(std::vector<std::string> paths);
 // as find -iname matches it; nothing when none does.
 std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_view pattern);
 
+// --- desktop-entry commands ---
+// What a menu puts in front of the command of a program that needs a terminal.
+inline constexpr std::string_view terminalPrefix = "xterm -e ";
+// The command without its field codes (%f, %U, ...): a code goes with one
+// space after it, "%%" gives "%", any other "%" goes alone.
+std::string removeFieldCodes(std::string_view command);
+
 // --- escapes for the menu formats ---
 // & < > " as XML entities (Openbox and JWM attribute values and element text).
 std::string escapeXml(std::string_view value);

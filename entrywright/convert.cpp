@@ -1,5 +1,6 @@
 // entrywright: converts a file of Debian menu entries into desktop entry blocks,
 // each headed by a marker line with the file name the entry should be stored as.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -16,13 +17,51 @@ bool startsWith(const std::string& text, std::string_view head) { return text.co
 
 std::string withoutQuotes(const std::string& text) { return common::orEmpty(common::replace(text, "\"", "")); }
 
+bool isComment(const std::string& line) {
+    std::size_t first = line.find_first_not_of(" \t");
+    return first != std::string::npos && line[first] == '#';
+}
+
+// A line ending in a continuation backslash while a quoted value is still open:
+// the next line carries on that value.
+bool continuesOpenValue(const std::string& line) {
+    return !line.empty() && line.back() == '\\' && std::count(line.begin(), line.end(), '"') % 2 == 1;
+}
+
+std::string withoutLeadingBlanks(const std::string& text) {
+    std::size_t first = text.find_first_not_of(" \t");
+    return first == std::string::npos ? std::string() : text.substr(first);
+}
+
+// The line up to its backslash, blanks before it dropped, and one space to join the next.
+std::string joinHead(const std::string& line) {
+    std::size_t end = line.find_last_not_of(" \t", line.size() - 2);
+    return line.substr(0, end == std::string::npos ? 0 : end + 1) + ' ';
+}
+
 // One key per line: a value's closing quote followed by a space ends its line,
-// and every line that starts an entry ("?package(...):") gets an empty line in front.
+// and every line that starts an entry ("?package(...):") gets an empty line in
+// front. Comment lines leave nothing behind.
 std::vector<std::string> normalisedLines(const std::string& content) {
     if (content.empty()) return {};
     std::string normalised;
     normalised.reserve(content.size() + content.size() / 8);
-    for (std::string line : common::split(content, '\n')) {
+    std::string joined;  // the start of a quoted value continued on the next line
+    bool joining = false;
+    const std::vector<std::string> input = common::split(content, '\n');
+    for (std::size_t i = 0; i < input.size(); ++i) {
+        std::string line = input[i];
+        if (joining) {
+            line = joined + withoutLeadingBlanks(line);
+            joining = false;
+        } else if (isComment(line)) {
+            continue;
+        }
+        if (continuesOpenValue(line) && i + 1 < input.size()) {
+            joined = joinHead(line);
+            joining = true;
+            continue;
+        }
         if (!line.empty() && line.back() == '\\') line.pop_back();
         line = common::orEmpty(common::chop(common::replace(line, "\" ", "\"\n")));
         if (startsWith(line, "?")) {
@@ -158,7 +197,7 @@ int main(int argc, char** argv) {
     const std::size_t argSz = arg.size();
     if (argSz < 2) return 0;
 
-    const std::string content = common::orEmpty(common::chop(common::exec("cat " + common::shellQuote(arg[1]))));
+    const std::string content = common::orEmpty(common::chop(common::exec("cat -- " + common::shellQuote(arg[1]))));
     print(convertEntries(normalisedLines(content)));
     return 0;
 }

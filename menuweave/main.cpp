@@ -80,12 +80,20 @@ struct DesktopEntry {
     std::string name, genname, exe, ico, cat;
 };
 
-// Every line of the file counts, whatever group it stands in; the later of two
-// lines with the same key wins. A read failure (a folder named *.desktop) ends
-// the file like its end does.
+// Group header: a line starting with "[", named without its trailing blanks and CR.
+bool isMainGroupHeader(const std::string& line) {
+    std::size_t end = line.find_last_not_of(" \t\r");
+    return line.compare(0, end == std::string::npos ? 0 : end + 1, "[Desktop Entry]") == 0;
+}
+
+// Keys count before the first group header and inside [Desktop Entry]; action
+// groups are skipped. The later of two lines with the same key wins. A read
+// failure (a folder named *.desktop) ends the file like its end does.
 DesktopEntry readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList) {
     DesktopEntry entry;
-    std::string termi;
+    bool inMainGroup = true;
+    bool needsTerminal = false;
+    std::string exec;
     std::FILE* file = std::fopen(path.c_str(), "r");
     if (!file) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
     char* buffer = nullptr;
@@ -93,6 +101,11 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
     for (ssize_t got; (got = getline(&buffer, &capacity, file)) >= 0;) {
         std::string line(buffer, static_cast<std::size_t>(got));
         if (!line.empty() && line.back() == '\n') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            inMainGroup = isMainGroupHeader(line);
+            continue;
+        }
+        if (!inMainGroup) continue;
         long equals = common::instr(line, "=");
         std::string key = common::orEmpty(common::left(line, equals));
         std::string value = common::mid(line, equals + 1);
@@ -101,10 +114,9 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
         } else if (key == "GenericName=") {
             entry.genname = value;
         } else if (key == "Terminal=") {
-            if (value == "true") termi = "xterm -e ";
+            if (value == "true") needsTerminal = true;
         } else if (key == "Exec=") {
-            entry.exe = termi + value;
-            termi.clear();
+            exec = value;
         } else if (key == "Icon=") {
             entry.ico = value;
         } else if (key == "Categories=") {
@@ -113,6 +125,7 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
     }
     std::free(buffer);
     std::fclose(file);
+    entry.exe = (needsTerminal ? std::string(common::terminalPrefix) : std::string()) + common::removeFieldCodes(exec);
     return entry;
 }
 

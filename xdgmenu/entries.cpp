@@ -3,29 +3,14 @@
 
 namespace xdgmenu {
 
-std::string removeFieldCodes(std::string_view command) {
-    static constexpr std::string_view fieldCodes = "fudnickvm ";
-    std::string cleaned;
-    cleaned.reserve(command.size());
-    std::size_t p = 0;
-    while (p < command.size()) {
-        if (command[p] != '%') {
-            cleaned += command[p++];
-            continue;
-        }
-        char next = p + 1 < command.size() ? common::lowercase(command.substr(p + 1, 1))[0] : '\0';
-        p += (next != '\0' && fieldCodes.find(next) != std::string_view::npos) ? 3 : 1;
-    }
-    return cleaned;
-}
-
 std::string fbpanelImage(const std::string& icon) {
     return (icon.rfind('/', 0) == 0 ? " image = " : " image = /var/local/icons/") + icon;
 }
 
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out) {
     const std::string indent = common::spaces(4L * depth);
-    const std::string command = removeFieldCodes(entry.command);
+    const std::string command =
+        (entry.terminal ? std::string(common::terminalPrefix) : std::string()) + common::removeFieldCodes(entry.command);
     std::string& text = out.text;
     if (run.target == "openbox") {
         text += indent + "<item label=\"" + common::escapeXml(entry.name) + "\" icon=\"" +

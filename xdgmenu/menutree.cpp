@@ -59,6 +59,7 @@ Entry readEntry(GMenuTreeEntry* entry) {
     result.name = orEmpty(g_app_info_get_name(G_APP_INFO(info)));
     result.command = orEmpty(g_app_info_get_commandline(G_APP_INFO(info)));
     result.icon = OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
+    result.terminal = g_desktop_app_info_get_boolean(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL);
     return result;
 }
 

@@ -15,6 +15,7 @@ struct Entry {
     std::string name;
     std::string command;  // the Exec value, field codes included
     std::string icon;     // as the desktop file writes it, extension kept
+    bool terminal = false;  // Terminal=true: the program runs in a terminal
 };
 
 struct Directory;

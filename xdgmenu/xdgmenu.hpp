@@ -32,9 +32,6 @@ void walkDirectory(const Run& run, const menutree::Directory& directory, bool is
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);
 void writeSeparator(const Run& run, int depth, Output& out);
 
-// Drops each desktop-entry field code with the byte after it, and a lone "%".
-std::string removeFieldCodes(std::string_view command);
-
 // fbpanel names an icon by path; a bare name is taken from its icon folder.
 std::string fbpanelImage(const std::string& icon);
 

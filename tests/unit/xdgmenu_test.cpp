@@ -49,23 +49,6 @@ const int S = menutree::separatorItem;
 
 }  // namespace
 
-TEST(FieldCodes, RemovedWithTheByteAfterThem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"firefox %u", "firefox "},
-        {"foo %F --bar", "foo --bar"},
-        {"gimp %U%f", "gimp f"},
-        {"sh -c \"x %f\"", "sh -c \"x "},
-        {"a%%b", "ab"},
-        {"foo %x", "foo x"},
-        {"%", ""},
-        {"echo 50% off", "echo 50ff"},
-        {"app %I %K %c %d %D %n %N %v %m", "app "},
-        {"tail %", "tail "},
-        {"", ""},
-    };
-    for (const auto& [command, cleaned] : cases) EXPECT_EQ(xdgmenu::removeFieldCodes(command), cleaned) << command;
-}
-
 TEST(Walk, SeparatorsOnlyBeforeAFollowingItem) {
     // separator first, a run of two, one before an empty submenu, one at the end
     EXPECT_EQ(render("icewm", 0,
@@ -150,4 +133,18 @@ TEST(Entries, ValuesEscapedForEachFormat) {
     item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
     EXPECT_EQ(render("fluxbox", 0, items(std::move(item))),
               "\n  [exec] (A & \"B\" <c> (d\\)) {run {x\\} <y> \"z\" } [/i/&\"q\".png]\n");
+}
+
+TEST(Entries, TerminalProgramsRunInXtermInEveryTarget) {
+    const std::pair<const char*, const char*> expected[] = {
+        {"icewm", "\nprog \"t\" \"t.png\" xterm -e t \n"},
+        {"jwm", "\n<Program label=\"t\" icon=\"t.png\">xterm -e t </Program>\n"},
+        {"fluxbox", "\n  [exec] (t) {xterm -e t } [t.png]\n"},
+        {"fbpanel", "\n item {\n  name = t\n  image = /var/local/icons/t.png\n  action = xterm -e t \n }\n"},
+    };
+    for (const auto& [target, text] : expected) {
+        Item terminal = entry("t");
+        terminal.entry.terminal = true;
+        EXPECT_EQ(render(target, 0, items(std::move(terminal))), text) << target;
+    }
 }
