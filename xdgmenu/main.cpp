@@ -1,6 +1,12 @@
 // wm-xdgmenu: writes the desktop's XDG application menu as a menu for IceWM,
 // Openbox, JWM, Fluxbox or fbpanel.
+#include <dirent.h>
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <optional>
+#include <string_view>
+#include <vector>
 
 #include "common.hpp"
 #include "icons.hpp"
@@ -28,20 +34,54 @@ std::string configurationHome() {
     return common::getenv("HOME") + "/.config";
 }
 
+// The folders a desktop's menu file is looked for in, the user's first, as
+// the menu library orders them.
+std::vector<std::string> menuFolders(const std::string& configHome) {
+    std::vector<std::string> folders{configHome + "/menus"};
+    std::string configDirs = common::getenv("XDG_CONFIG_DIRS");
+    if (configDirs.empty()) configDirs = "/etc/xdg";
+    for (const std::string& dir : common::split(configDirs, ':'))
+        if (!dir.empty()) folders.push_back(dir + "/menus");
+    return folders;
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat s;
+    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+
+// The first *-applications.menu of the folder by byte order of the name.
+std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
+    static constexpr std::string_view suffix = "-applications.menu";
+    std::optional<std::string> first;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return first;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string_view name = e->d_name;
+        if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
+        if ((!first || name < *first) && isRegularFile(folder + "/" + std::string(name))) first = std::string(name);
+    }
+    ::closedir(dir);
+    if (first) return folder + "/" + *first;
+    return first;
+}
+
+// A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
+// names the one to use, else the first one found is taken.
+std::optional<std::string> desktopMenu(const std::string& configHome) {
+    const std::vector<std::string> folders = menuFolders(configHome);
+    const std::string prefix = common::getenv("XDG_MENU_PREFIX");
+    if (!prefix.empty())
+        for (const std::string& folder : folders)
+            if (common::exists(folder + "/" + prefix + "applications.menu")) return folder + "/" + prefix + "applications.menu";
+    for (const std::string& folder : folders)
+        if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
+    return std::nullopt;
+}
+
 void write(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
-}
-
-// The menu text of the file; a file gone since it was found gives a notice and nothing.
-std::string produceMenuText(const std::string& menuPath, const xdgmenu::Run& run) {
-    if (!common::exists(menuPath)) {
-        write("File not found : " + menuPath + "\n");
-        return std::string();
-    }
-    std::optional<menutree::Directory> root = menutree::load(menuPath);
-    if (!root) return "\n";
-    return xdgmenu::menuText(run, *root);
 }
 
 }  // namespace
@@ -58,14 +98,30 @@ int main(int argc, char** argv) {
         if (windowManager == t.name) row = &t;
     if (!row) {
         write("Unsupported window manager -- " + windowManager + "\n");
-        return 0;
+        return 1;
     }
 
-    const std::string userMenu = configurationHome() + "/menus/applications.menu";
-    const std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    const std::string configHome = configurationHome();
+    const std::string userMenu = configHome + "/menus/applications.menu";
+    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
     if (!common::exists(menuPath)) {
-        write(menuPath + " not found\n");
+        std::optional<std::string> found = desktopMenu(configHome);
+        if (!found) {
+            write(systemMenu + " not found\n");
+            return 1;
+        }
+        menuPath = *found;
+    }
+
+    if (!common::exists(menuPath)) {  // gone since it was found
+        write("File not found : " + menuPath + "\n\n");
         return 0;
+    }
+    menutree::Loaded loaded = menutree::load(menuPath);
+    if (!loaded.failure.empty()) {
+        const std::string message = "wm-xdgmenu: " + loaded.failure + "\n";
+        std::fwrite(message.data(), 1, message.size(), stderr);
+        return 1;
     }
 
     xdgmenu::IconTheme iconTheme(iconLookupFlags);
@@ -75,6 +131,6 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
-    write(produceMenuText(menuPath, run) + "\n");
+    write((loaded.root ? xdgmenu::menuText(run, *loaded.root) : std::string("\n")) + "\n");
     return 0;
 }

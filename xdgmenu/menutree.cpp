@@ -1,6 +1,15 @@
 #define GMENU_I_KNOW_THIS_IS_UNSTABLE
 #include <gio/gdesktopappinfo.h>
 #include <gmenu-tree.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <cstring>
 
 #include "menutree.hpp"
 
@@ -27,6 +36,7 @@ void releaseIter(gpointer iter) { gmenu_tree_iter_unref(static_cast<GMenuTreeIte
 using HeldIter = Held<GMenuTreeIter, releaseIter>;
 void releaseKeyFile(gpointer file) { g_key_file_free(static_cast<GKeyFile*>(file)); }
 using HeldKeyFile = Held<GKeyFile, releaseKeyFile>;
+void releaseError(gpointer error) { g_error_free(static_cast<GError*>(error)); }
 
 // An owned library string, freed once.
 struct OwnedString {
@@ -63,8 +73,9 @@ Entry readEntry(GMenuTreeEntry* entry) {
     return result;
 }
 
-Directory readDirectory(GMenuTreeDirectory* directory) {
-    Directory result;
+// False when the tree is nested deeper than maxDepth.
+bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) {
+    if (depth > maxDepth) return false;
     result.menuId = orEmpty(gmenu_tree_directory_get_menu_id(directory));
     result.name = orEmpty(gmenu_tree_directory_get_name(directory));
     result.icon = rawDirectoryIcon(directory);
@@ -74,24 +85,202 @@ Directory readDirectory(GMenuTreeDirectory* directory) {
         item.type = type;
         if (type == GMENU_TREE_ITEM_DIRECTORY) {
             HeldDirectory child(gmenu_tree_iter_get_directory(iter.object));
-            item.directory = std::make_unique<Directory>(readDirectory(child.object));
+            item.directory = std::make_unique<Directory>();
+            if (!readDirectory(child.object, depth + 1, *item.directory)) return false;
         } else if (type == GMENU_TREE_ITEM_ENTRY) {
             HeldEntry child(gmenu_tree_iter_get_entry(iter.object));
             item.entry = readEntry(child.object);
         }
         result.items.push_back(std::move(item));
     }
-    return result;
+    return true;
+}
+
+// What the child reports, in the first byte of its message.
+enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
+
+// The child's whole message: a report byte and what goes with it.
+std::string loadInChild(const std::string& menuPath) {
+    HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
+    GError* error = nullptr;
+    if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {
+        Held<GError, releaseError> held(error);
+        return std::string(1, refusedReport) + (error ? error->message : "the menu library cannot load it");
+    }
+    HeldDirectory root(gmenu_tree_get_root_directory(tree.object));
+    if (!root.object) return std::string(1, noRootReport);
+    Directory copy;
+    if (!readDirectory(root.object, 0, copy)) return std::string(1, tooDeepReport);
+    return std::string(1, treeReport) + encode(copy);
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+constexpr auto timeLimit = std::chrono::seconds(30);
+
+// Reads the pipe to its end; false when the time limit comes first.
+bool readAll(int fd, std::string& bytes) {
+    const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    char buffer[65536];
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return ready == 0 ? false : true;
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return true;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+// --- the tree as bytes: a text is its length in four bytes, then its bytes ---
+
+void putNumber(std::string& out, std::uint32_t n) {
+    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
+}
+
+void putText(std::string& out, const std::string& text) {
+    putNumber(out, static_cast<std::uint32_t>(text.size()));
+    out += text;
+}
+
+void putDirectory(std::string& out, const Directory& d) {
+    putText(out, d.menuId);
+    putText(out, d.name);
+    putText(out, d.icon);
+    putNumber(out, static_cast<std::uint32_t>(d.items.size()));
+    for (const Item& item : d.items) {
+        out += static_cast<char>(item.type);
+        if (item.type == directoryItem) {
+            putDirectory(out, *item.directory);
+        } else if (item.type == entryItem) {
+            putText(out, item.entry.name);
+            putText(out, item.entry.command);
+            putText(out, item.entry.icon);
+            out += static_cast<char>(item.entry.terminal);
+        }
+    }
+}
+
+struct Reader {
+    std::string_view bytes;
+    bool ok = true;
+
+    bool take(std::size_t n) {
+        if (!ok || bytes.size() < n) return ok = false;
+        return true;
+    }
+    std::uint32_t number() {
+        if (!take(4)) return 0;
+        std::uint32_t n = 0;
+        for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        bytes.remove_prefix(4);
+        return n;
+    }
+    char byte() {
+        if (!take(1)) return 0;
+        char c = bytes[0];
+        bytes.remove_prefix(1);
+        return c;
+    }
+    std::string text() {
+        std::uint32_t n = number();
+        if (!take(n)) return std::string();
+        std::string t(bytes.substr(0, n));
+        bytes.remove_prefix(n);
+        return t;
+    }
+};
+
+bool getDirectory(Reader& in, int depth, Directory& d) {
+    if (depth > maxDepth) return false;
+    d.menuId = in.text();
+    d.name = in.text();
+    d.icon = in.text();
+    const std::uint32_t count = in.number();
+    for (std::uint32_t i = 0; i < count && in.ok; ++i) {
+        Item item;
+        item.type = in.byte();
+        if (item.type == directoryItem) {
+            item.directory = std::make_unique<Directory>();
+            if (!getDirectory(in, depth + 1, *item.directory)) return false;
+        } else if (item.type == entryItem) {
+            item.entry.name = in.text();
+            item.entry.command = in.text();
+            item.entry.icon = in.text();
+            item.entry.terminal = in.byte() != 0;
+        }
+        d.items.push_back(std::move(item));
+    }
+    return in.ok;
 }
 
 }  // namespace
 
-std::optional<Directory> load(const std::string& menuPath) {
-    HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
-    if (!tree.object || !gmenu_tree_load_sync(tree.object, nullptr)) return std::nullopt;
-    HeldDirectory root(gmenu_tree_get_root_directory(tree.object));
-    if (!root.object) return std::nullopt;
-    return readDirectory(root.object);
+std::string encode(const Directory& root) {
+    std::string out;
+    putDirectory(out, root);
+    return out;
+}
+
+std::optional<Directory> decode(std::string_view bytes) {
+    Reader in{bytes};
+    Directory root;
+    if (!getDirectory(in, 0, root) || !in.bytes.empty()) return std::nullopt;
+    return root;
+}
+
+Loaded load(const std::string& menuPath) {
+    const std::string libraryFailed = "the menu library failed on " + menuPath;
+    int channel[2];
+    if (::pipe(channel) != 0) return {std::nullopt, libraryFailed + " (" + std::strerror(errno) + ")"};
+    const pid_t child = ::fork();
+    if (child < 0) {
+        ::close(channel[0]);
+        ::close(channel[1]);
+        return {std::nullopt, libraryFailed + " (" + std::strerror(errno) + ")"};
+    }
+    if (child == 0) {
+        ::close(channel[0]);
+        writeAll(channel[1], loadInChild(menuPath));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string message;
+    const bool ended = readAll(channel[0], message);
+    ::close(channel[0]);
+    if (!ended) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+
+    if (!ended)
+        return {std::nullopt, libraryFailed + " (no menu after " + std::to_string(timeLimit.count()) + " seconds)"};
+    if (WIFSIGNALED(status))
+        return {std::nullopt, libraryFailed + " (signal " + std::to_string(WTERMSIG(status)) + ", " +
+                                  strsignal(WTERMSIG(status)) + ")"};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty())
+        return {std::nullopt, libraryFailed + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"};
+    switch (message[0]) {
+        case noRootReport: return {std::nullopt, ""};
+        case refusedReport: return {std::nullopt, menuPath + ": " + message.substr(1)};
+        case tooDeepReport:
+            return {std::nullopt, menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels"};
+        case treeReport:
+            if (std::optional<Directory> root = decode(std::string_view(message).substr(1))) return {std::move(root), ""};
+            break;
+    }
+    return {std::nullopt, libraryFailed + " (an incomplete menu)"};
 }
 
 }  // namespace menutree

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace menutree {
@@ -13,8 +14,8 @@ enum ItemType { directoryItem = 1, entryItem = 2, separatorItem = 3, headerItem 
 
 struct Entry {
     std::string name;
-    std::string command;  // the Exec value, field codes included
-    std::string icon;     // as the desktop file writes it, extension kept
+    std::string command;    // the Exec value, field codes included
+    std::string icon;       // as the desktop file writes it, extension kept
     bool terminal = false;  // Terminal=true: the program runs in a terminal
 };
 
@@ -33,7 +34,24 @@ struct Directory {
     std::vector<Item> items;
 };
 
-// The root directory of the menu file's tree; nothing when the library builds none.
-std::optional<Directory> load(const std::string& menuPath);
+// What loading a menu file gave: the root directory, nothing (the library
+// built no root), or why there is no menu (the library refused the file, or
+// died or hung on it).
+struct Loaded {
+    std::optional<Directory> root;
+    std::string failure;  // empty when the load went through
+};
+
+// The library runs in a child process, so that its aborts, crashes and hangs
+// on a bad menu file end in a failure text rather than take the tool along.
+Loaded load(const std::string& menuPath);
+
+// The tree as bytes and back: what the child hands the tool through the pipe.
+// Decoding gives nothing for bytes that are not a whole tree.
+std::string encode(const Directory& root);
+std::optional<Directory> decode(std::string_view bytes);
+
+// No window manager shows menus this deep; it keeps the copies' recursion shallow.
+inline constexpr int maxDepth = 1000;
 
 }  // namespace menutree
