@@ -74,6 +74,7 @@ struct TreeIndex {
 
 // One find over the folder through exec; a missing folder gives an empty index.
 TreeIndex indexTree(const std::string& folder);
+// Paths holding a line feed are left out.
 TreeIndex indexPaths(std::vector<std::string> paths);
 // The first path, in walking order, whose last component matches the pattern
 // as find -iname matches it; nothing when none does.
@@ -87,13 +88,21 @@ inline constexpr std::string_view terminalPrefix = "xterm -e ";
 std::string removeFieldCodes(std::string_view command);
 
 // --- escapes for the menu formats ---
-// & < > " as XML entities (Openbox and JWM attribute values and element text).
+// & < > " as XML entities (Openbox and JWM attribute values and element text);
+// C0 controls but tab, line feed and carriage return dropped, and a byte that
+// is not part of a UTF-8 character written as U+FFFD.
 std::string escapeXml(std::string_view value);
+// The line formats below write a line feed or carriage return as a space, and
+// give a backslash at the end a space after it, so that it escapes no closing byte.
 // " as \" inside an IceWM double-quoted field.
 std::string escapeIceQuoted(std::string_view value);
+// An IceWM submenu icon, a bare word: "-" (no icon) when it cannot be one.
+std::string iceBareIcon(std::string_view icon);
 // ) as \) in a Fluxbox label.
 std::string escapeFluxboxLabel(std::string_view value);
 // } as \} in a Fluxbox command.
 std::string escapeFluxboxCommand(std::string_view value);
+// Line feeds and carriage returns as spaces: a value for a line of its own.
+std::string oneLine(std::string_view value);
 
 }  // namespace common

@@ -3,43 +3,100 @@
 namespace common {
 
 namespace {
-// Copies the value, writing the replacement of each byte that has one.
-template <typename Replacement>
-std::string escapeWith(std::string_view value, Replacement replacementOf) {
+
+bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
+
+// The line-based formats: a line break inside a value is written as a space,
+// the closing byte gets a backslash, and a backslash at the end gets one space
+// after it: in front of the closing byte it would escape it.
+std::string escapeLineValue(std::string_view value, char closing) {
     std::string escaped;
-    escaped.reserve(value.size());
-    for (char c : value) {
-        if (const char* r = replacementOf(c))
-            escaped += r;
-        else
+    escaped.reserve(value.size() + 2);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (isLineBreak(c)) {
+            escaped += ' ';
+        } else if (c == closing) {
+            escaped += '\\';
             escaped += c;
+        } else {
+            escaped += c;
+        }
     }
+    if (!value.empty() && value.back() == '\\') escaped += ' ';
     return escaped;
 }
+
+// Length of the well-formed UTF-8 sequence at the start of text, 0 if none.
+std::size_t utf8SequenceLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80) return 1;
+    std::size_t length;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        if (lead == 0xe0) low = 0xa0;   // no overlong forms
+        if (lead == 0xed) high = 0x9f;  // no surrogates
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (text.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xbf) return 0;
+    return length;
+}
+
 }  // namespace
 
 std::string escapeXml(std::string_view value) {
-    return escapeWith(value, [](char c) -> const char* {
-        switch (c) {
-            case '&': return "&amp;";
-            case '<': return "&lt;";
-            case '>': return "&gt;";
-            case '"': return "&quot;";
-            default: return nullptr;
+    std::string escaped;
+    escaped.reserve(value.size());
+    while (!value.empty()) {
+        const std::size_t length = utf8SequenceLength(value);
+        if (length == 0) {
+            escaped += "\xef\xbf\xbd";  // U+FFFD for a byte that starts no character
+            value.remove_prefix(1);
+            continue;
         }
-    });
+        const char c = value[0];
+        switch (c) {
+            case '&': escaped += "&amp;"; break;
+            case '<': escaped += "&lt;"; break;
+            case '>': escaped += "&gt;"; break;
+            case '"': escaped += "&quot;"; break;
+            default:
+                // XML 1.0 allows no C0 control but tab, line feed and carriage return.
+                if (static_cast<unsigned char>(c) >= 0x20 || c == '\t' || isLineBreak(c))
+                    escaped.append(value.substr(0, length));
+        }
+        value.remove_prefix(length);
+    }
+    return escaped;
 }
 
-std::string escapeIceQuoted(std::string_view value) {
-    return escapeWith(value, [](char c) -> const char* { return c == '"' ? "\\\"" : nullptr; });
+std::string escapeIceQuoted(std::string_view value) { return escapeLineValue(value, '"'); }
+
+std::string iceBareIcon(std::string_view icon) {
+    if (icon.empty() || icon.find_first_of(" \t\n\r\"\\") != std::string_view::npos) return "-";
+    return std::string(icon);
 }
 
-std::string escapeFluxboxLabel(std::string_view value) {
-    return escapeWith(value, [](char c) -> const char* { return c == ')' ? "\\)" : nullptr; });
-}
+std::string escapeFluxboxLabel(std::string_view value) { return escapeLineValue(value, ')'); }
 
-std::string escapeFluxboxCommand(std::string_view value) {
-    return escapeWith(value, [](char c) -> const char* { return c == '}' ? "\\}" : nullptr; });
+std::string escapeFluxboxCommand(std::string_view value) { return escapeLineValue(value, '}'); }
+
+std::string oneLine(std::string_view value) {
+    std::string line(value);
+    for (char& c : line)
+        if (isLineBreak(c)) c = ' ';
+    return line;
 }
 
 }  // namespace common

@@ -28,6 +28,8 @@ int lowestInRange(const TreeIndex& index, std::size_t from, std::size_t to) {
 
 TreeIndex indexPaths(std::vector<std::string> paths) {
     TreeIndex index;
+    // No menu line can hold a line feed: such a path is never a match.
+    std::erase_if(paths, [](const std::string& path) { return path.find('\n') != std::string::npos; });
     index.paths = std::move(paths);
     const std::size_t n = index.paths.size();
     index.names.reserve(n);

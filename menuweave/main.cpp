@@ -2,8 +2,13 @@
 // user's and the system's application folders, steered by categories.lst and
 // menu-root.lst in the working directory. Built twice: menuweave lists the
 // user's folder first, menuweave-sys the system's.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -94,7 +99,16 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
     bool inMainGroup = true;
     bool needsTerminal = false;
     std::string exec;
-    std::FILE* file = std::fopen(path.c_str(), "r");
+    // Without blocking: a FIFO would wait for a writer for ever. Only a regular
+    // file is read; a FIFO, a device or a folder gives an empty reading.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
+    struct stat info;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return entry;
+    }
+    std::FILE* file = ::fdopen(fd, "r");
     if (!file) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
     char* buffer = nullptr;
     std::size_t capacity = 0;
@@ -181,7 +195,10 @@ int main(int argc, char** argv) {
         Menu += e.cat + "^" + e.name + "^" + e.genname + "^" + e.exe + "^" + resolveIcon(search, e.ico) + "\n";
     }
     std::vector<std::vector<std::string>> records;
-    for (const std::string& record : lines(Menu)) records.push_back(common::split(record, '^'));
+    for (const std::string& record : lines(Menu)) {
+        records.push_back(common::split(record, '^'));
+        records.back().resize(std::max<std::size_t>(records.back().size(), 5));  // a missing field is empty
+    }
 
     const std::vector<std::string> Rt = lines(common::exec(listCommand("menu-root.lst")));
     std::string JWM;
@@ -189,11 +206,9 @@ int main(int argc, char** argv) {
     for (const std::string& line : Rt) {
         auto [L, I] = firstSpaceSplit(line);
         if (!I.empty()) icoR = I;
-        // IceWM takes the brace for the icon when there is none: "-" is its mark for none.
-        const bool noIcon = common::orEmpty(common::chop(icoR)).empty();
         JWM += "<Menu label=\"" + common::escapeXml(L) + "\" icon=\"" + common::escapeXml(icoR) + "\" height=\"" +
                common::str(aH) + "\">\n";
-        ICE += "menu \"" + common::escapeIceQuoted(L) + "\" " + (noIcon ? std::string("-") : icoR) + " {\n";
+        ICE += "menu \"" + common::escapeIceQuoted(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
         for (const std::vector<std::string>& f : records) {
             if (f[0] != L) continue;
             JWM += "  <Program label=\"" + common::escapeXml(f[1]) + "\" icon=\"" + common::escapeXml(f[4]) + "\">" +

@@ -24,13 +24,13 @@ void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output&
                 common::escapeXml(entry.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
     } else if (run.target == "icewm") {
         text += indent + "prog \"" + common::escapeIceQuoted(entry.name) + "\" \"" +
-                common::escapeIceQuoted(entry.icon) + "\" " + command + "\n";
+                common::escapeIceQuoted(entry.icon) + "\" " + common::oneLine(command) + "\n";
     } else if (run.target == "fluxbox") {
         text += "  [exec] (" + common::escapeFluxboxLabel(entry.name) + ") {" +
-                common::escapeFluxboxCommand(command) + "} " + run.resolveIcon(entry.icon) + "\n";
+                common::escapeFluxboxCommand(command) + "} " + common::oneLine(run.resolveIcon(entry.icon)) + "\n";
     } else if (run.target == "fbpanel") {
-        text += " item {\n  name = " + entry.name + "\n " + fbpanelImage(entry.icon) + "\n  action = " + command +
-                "\n }\n";
+        text += " item {\n  name = " + common::oneLine(entry.name) + "\n " + fbpanelImage(common::oneLine(entry.icon)) +
+                "\n  action = " + common::oneLine(command) + "\n }\n";
     }
 }
 

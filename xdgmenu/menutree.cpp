@@ -252,6 +252,9 @@ Loaded load(const std::string& menuPath) {
     }
     if (child == 0) {
         ::close(channel[0]);
+        ::dup2(STDERR_FILENO, STDOUT_FILENO);  // what the library prints is no part of the menu
+        // A crash ends the child by its signal, whatever handler the build installed.
+        for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
         writeAll(channel[1], loadInChild(menuPath));
         ::_exit(0);
     }

@@ -25,13 +25,11 @@ void writeOpening(const Run& run, const menutree::Directory& d, int depth, Outpu
         text += indent + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + common::escapeXml(d.icon) +
                 "\" height=\"16\">\n";
     } else if (run.target == "icewm") {
-        // Without an icon IceWM would take the brace for one; "-" is its mark for none.
-        text += indent + "menu \"" + common::escapeIceQuoted(d.name) + "\" " + (d.icon.empty() ? "-" : d.icon) +
-                " {\n";
+        text += indent + "menu \"" + common::escapeIceQuoted(d.name) + "\" " + common::iceBareIcon(d.icon) + " {\n";
     } else if (run.target == "fluxbox") {
-        text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + run.resolveIcon(d.icon) + "\n";
+        text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + common::oneLine(run.resolveIcon(d.icon)) + "\n";
     } else if (run.target == "fbpanel") {
-        text += "menu  {\n name = " + d.name + "\n" + fbpanelImage(d.icon) + "\n";
+        text += "menu  {\n name = " + common::oneLine(d.name) + "\n" + fbpanelImage(common::oneLine(d.icon)) + "\n";
     }
 }
 

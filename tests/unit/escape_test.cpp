@@ -11,3 +11,48 @@ TEST(Escape, EachFormatEscapesOnlyItsOwnCharacters) {
     EXPECT_EQ(common::escapeXml("&amp;"), "&amp;amp;");
     EXPECT_EQ(common::escapeXml(""), "");
 }
+
+TEST(Escape, ValuesNeverBreakTheirLine) {
+    struct Case {
+        const char* value;
+        const char* ice;
+        const char* fluxboxLabel;
+        const char* fluxboxCommand;
+    };
+    const Case cases[] = {
+        {"two\nlines\r", "two lines ", "two lines ", "two lines "},
+        {"ends in\\", "ends in\\ ", "ends in\\ ", "ends in\\ "},
+        // a backslash inside, in front of what the format escapes, reads back as written
+        {"a\\\"b\\)c\\}", "a\\\\\"b\\)c\\}", "a\\\"b\\\\)c\\}", "a\\\"b\\)c\\\\}"},
+        {"\\", "\\ ", "\\ ", "\\ "},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::escapeIceQuoted(c.value), c.ice) << c.value;
+        EXPECT_EQ(common::escapeFluxboxLabel(c.value), c.fluxboxLabel) << c.value;
+        EXPECT_EQ(common::escapeFluxboxCommand(c.value), c.fluxboxCommand) << c.value;
+    }
+    EXPECT_EQ(common::oneLine("a\nb\rc"), "a b c");
+}
+
+TEST(Escape, IceSubmenuIconIsOneBareWordOrNone) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"folder.png", "folder.png"}, {"", "-"},         {"my icon", "-"},  {"tab\there", "-"},
+        {"say\"", "-"},              {"back\\", "-"}, {"two\nlines", "-"}, {"/abs/ok.xpm", "/abs/ok.xpm"},
+    };
+    for (const auto& [icon, written] : cases) EXPECT_EQ(common::iceBareIcon(icon), written) << icon;
+}
+
+TEST(Escape, XmlKeepsOnlyWhatXmlAllows) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"tab\tlf\ncr\r", "tab\tlf\ncr\r"},
+        {"bell\x07nul-less\x01\x1f", "bellnul-less"},
+        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
+        {"\xff", "\xef\xbf\xbd"},
+        {"\xe9t\xe9", "\xef\xbf\xbdt\xef\xbf\xbd"},
+        {"cut \xe2\x82", "cut \xef\xbf\xbd\xef\xbf\xbd"},
+        {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
+        {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        {"<\x01&>", "&lt;&amp;&gt;"},
+    };
+    for (const auto& [value, escaped] : cases) EXPECT_EQ(common::escapeXml(value), escaped) << value;
+}

@@ -56,4 +56,9 @@ TEST(FirstNameMatch, MissingFolderAndPathsInWalkingOrder) {
     EXPECT_EQ(common::firstNameMatch(index, "b-a*"), "/i/b-aa");
     EXPECT_EQ(common::firstNameMatch(index, "i*"), "/i/");
     EXPECT_EQ(common::firstNameMatch(index, "c/*"), std::nullopt);
+
+    // A name with a line feed cannot stand in a menu line: it never matches.
+    const common::TreeIndex forged = common::indexPaths({"/i/zz\nMisc^x^^evil^e.png", "/i/zzz"});
+    EXPECT_EQ(common::firstNameMatch(forged, "zz*"), "/i/zzz");
+    EXPECT_EQ(common::firstNameMatch(forged, "*evil*"), std::nullopt);
 }
