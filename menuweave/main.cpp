@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "common.hpp"
+#include "desktop.hpp"
 
 #ifndef LIST_SYSTEM_FIRST
 #define LIST_SYSTEM_FIRST 0
@@ -25,6 +26,10 @@
 #endif
 
 namespace {
+
+using menuweave::CategoryLine;
+using menuweave::DesktopEntry;
+using menuweave::DesktopScan;
 
 // "$HOME" is quoted so that a home folder with blanks is listed like any other;
 // -d lists a folder named *.desktop as itself rather than its contents, whose
@@ -54,59 +59,17 @@ std::pair<std::string, std::string> firstSpaceSplit(const std::string& line) {
     return {common::orEmpty(common::left(line, space - 1)), common::mid(line, space + 1)};
 }
 
-struct CategoryLine {
-    std::string category;
-    std::string label;
-};
-
-// The entry's first category that some list line names decides, and of those
-// lines the first; "X-" falls off an entry category at each comparison.
-std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList) {
-    if (!value.empty() && value.back() == ';') value.pop_back();
-    std::vector<std::string> entryCategories;
-    if (!value.empty()) entryCategories = common::split(value, ';');
-    std::string label;
-    for (std::string& c : entryCategories) {
-        bool matched = false;
-        for (const CategoryLine& line : categoryList) {
-            if (c.rfind("X-", 0) == 0) c.erase(0, 2);
-            if (c == line.category) {
-                label = line.label;
-                matched = true;
-                break;
-            }
-        }
-        if (matched) break;
-    }
-    return label.empty() ? "Misc" : label;
-}
-
-struct DesktopEntry {
-    std::string name, genname, exe, ico, cat;
-};
-
-// Group header: a line starting with "[", named without its trailing blanks and CR.
-bool isMainGroupHeader(const std::string& line) {
-    std::size_t end = line.find_last_not_of(" \t\r");
-    return line.compare(0, end == std::string::npos ? 0 : end + 1, "[Desktop Entry]") == 0;
-}
-
-// Keys count before the first group header and inside [Desktop Entry]; action
-// groups are skipped. The later of two lines with the same key wins. A read
-// failure (a folder named *.desktop) ends the file like its end does.
+// A read failure ends the file like its end does.
 DesktopEntry readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList) {
-    DesktopEntry entry;
-    bool inMainGroup = true;
-    bool needsTerminal = false;
-    std::string exec;
     // Without blocking: a FIFO would wait for a writer for ever. Only a regular
     // file is read; a FIFO, a device or a folder gives an empty reading.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
+    DesktopScan scan;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return entry;
+        return menuweave::finishScan(std::move(scan));
     }
     std::FILE* file = ::fdopen(fd, "r");
     if (!file) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
@@ -115,32 +78,11 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
     for (ssize_t got; (got = getline(&buffer, &capacity, file)) >= 0;) {
         std::string line(buffer, static_cast<std::size_t>(got));
         if (!line.empty() && line.back() == '\n') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            inMainGroup = isMainGroupHeader(line);
-            continue;
-        }
-        if (!inMainGroup) continue;
-        long equals = common::instr(line, "=");
-        std::string key = common::orEmpty(common::left(line, equals));
-        std::string value = common::mid(line, equals + 1);
-        if (key == "Name=") {
-            entry.name = value;
-        } else if (key == "GenericName=") {
-            entry.genname = value;
-        } else if (key == "Terminal=") {
-            if (value == "true") needsTerminal = true;
-        } else if (key == "Exec=") {
-            exec = value;
-        } else if (key == "Icon=") {
-            entry.ico = value;
-        } else if (key == "Categories=") {
-            entry.cat = submenuLabel(value, categoryList);
-        }
+        menuweave::scanLine(scan, line, categoryList);
     }
     std::free(buffer);
     std::fclose(file);
-    entry.exe = (needsTerminal ? std::string(common::terminalPrefix) : std::string()) + common::removeFieldCodes(exec);
-    return entry;
+    return menuweave::finishScan(std::move(scan));
 }
 
 // The folders and extensions an entry icon is looked for with, and the icon
@@ -192,7 +134,7 @@ int main(int argc, char** argv) {
     std::string Menu;
     for (const std::string& path : DT) {
         DesktopEntry e = readDesktopFile(path, CAT);
-        Menu += e.cat + "^" + e.name + "^" + e.genname + "^" + e.exe + "^" + resolveIcon(search, e.ico) + "\n";
+        Menu += menuweave::menuRecord(e, resolveIcon(search, e.ico));
     }
     std::vector<std::vector<std::string>> records;
     for (const std::string& record : lines(Menu)) {

@@ -1,0 +1,42 @@
+// The desktop file scanner of menuweave: the few keys of a file's main group,
+// the submenu label its categories give, and the menu record they make.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace menuweave {
+
+struct CategoryLine {
+    std::string category;
+    std::string label;
+};
+
+struct DesktopEntry {
+    std::string name, genname, exe, ico, cat;
+};
+
+// One file's scan, fed line by line (line feed removed, nothing else).
+struct DesktopScan {
+    DesktopEntry entry;
+    bool inMainGroup = true;
+    bool needsTerminal = false;
+    std::string exec;  // the main group's last Exec value, as written
+};
+
+// The entry's first category that some list line names decides, and of those
+// lines the first; "X-" falls off an entry category at each comparison.
+std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList);
+
+void scanLine(DesktopScan& scan, const std::string& line, const std::vector<CategoryLine>& categoryList);
+// The entry once every line is in: the command cleaned and prefixed.
+DesktopEntry finishScan(DesktopScan&& scan);
+// The whole scan of a file's bytes, cut into lines as they are read from the file.
+DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList);
+
+// The record's line: label, name, generic name, command, icon joined by "^",
+// and a line feed.
+std::string menuRecord(const DesktopEntry& entry, const std::string& icon);
+
+}  // namespace menuweave
