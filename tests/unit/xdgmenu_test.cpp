@@ -148,3 +148,20 @@ TEST(Entries, TerminalProgramsRunInXtermInEveryTarget) {
         EXPECT_EQ(render(target, 0, items(std::move(terminal))), text) << target;
     }
 }
+
+TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
+    Directory root;
+    root.menuId = "Applications";
+    root.items = items(directory("sub", items(entry("a"), plain(S), plain(menutree::aliasItem))), entry("b\n^é"));
+    root.items.back().entry.terminal = true;
+    const std::string bytes = menutree::encode(root);
+    const std::optional<Directory> back = menutree::decode(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(menutree::encode(*back), bytes);
+    const xdgmenu::Run run{"openbox", 1, [](const std::string& icon) { return icon; }};
+    EXPECT_EQ(xdgmenu::menuText(run, *back), xdgmenu::menuText(run, root));
+
+    for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})
+        EXPECT_FALSE(menutree::decode(std::string_view(bytes).substr(0, cut))) << cut;
+    EXPECT_FALSE(menutree::decode(bytes + "x"));
+}

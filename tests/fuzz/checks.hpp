@@ -1,0 +1,79 @@
+// What the fuzz targets hold the code to: the rules by which each consumer
+// reads a value back. A broken rule aborts, which the fuzzer records.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace fuzzcheck {
+
+[[noreturn]] inline void fail(const char* what, std::string_view value) {
+    std::fprintf(stderr, "fuzz check failed: %s: [%.*s]\n", what, static_cast<int>(value.size()), value.data());
+    std::abort();
+}
+
+inline void require(bool ok, const char* what, std::string_view value) {
+    if (!ok) fail(what, value);
+}
+
+inline bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        std::size_t n = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+        if (n == 0 || i + n > text.size()) return false;
+        std::uint32_t code = n == 1 ? c : c & (0x7f >> n);
+        for (std::size_t k = 1; k < n; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xc0) != 0x80) return false;
+            code = (code << 6) | (d & 0x3f);
+        }
+        const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+        if (code < least[n] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        i += n;
+    }
+    return true;
+}
+
+// An XML attribute value or text as libxml2 reads it: valid UTF-8, only the
+// controls XML 1.0 allows, no markup byte, and "&" only in the four entities.
+inline void wellFormedXmlValue(std::string_view text) {
+    require(validUtf8(text), "XML value is not UTF-8", text);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        require(c >= 0x20 || c == '\t' || c == '\n' || c == '\r', "control byte in XML", text);
+        require(c != '<' && c != '>' && c != '"', "markup byte in XML", text);
+        if (c == '&') {
+            const std::string_view rest = text.substr(i);
+            require(rest.starts_with("&amp;") || rest.starts_with("&lt;") || rest.starts_with("&gt;") ||
+                        rest.starts_with("&quot;"),
+                    "bare & in XML", text);
+        }
+    }
+}
+
+// Reads a field that opens just before written and closes at the first closing
+// byte with no backslash in front (IceWM's quotes, Fluxbox's brackets); the
+// backslash of an escaped closing byte goes. The closing byte must be the one
+// appended after the value, and no line break may stand in the field.
+inline std::string readBack(const std::string& written, char closing) {
+    const std::string field = written + closing;
+    std::string value;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        require(c != '\n' && c != '\r', "line break in a line field", written);
+        if (c == '\\' && i + 1 < field.size() && field[i + 1] == closing) {
+            value += closing;
+            ++i;
+        } else if (c == closing) {
+            require(i + 1 == field.size(), "field closes early", written);
+            return value;
+        } else {
+            value += c;
+        }
+    }
+    fail("field never closes", written);
+}
+
+}  // namespace fuzzcheck

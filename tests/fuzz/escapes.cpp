@@ -1,0 +1,26 @@
+// Every escape, read back by its consumer's rule, gives the value (line breaks
+// as spaces, a final backslash followed by a space).
+#include <cstdint>
+
+#include "checks.hpp"
+#include "common.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string value(reinterpret_cast<const char*>(data), size);
+    fuzzcheck::wellFormedXmlValue(common::escapeXml(value));
+
+    std::string expected = common::oneLine(value);
+    if (!value.empty() && value.back() == '\\') expected += ' ';
+    const std::pair<std::string, char> fields[] = {
+        {common::escapeIceQuoted(value), '"'},
+        {common::escapeFluxboxLabel(value), ')'},
+        {common::escapeFluxboxCommand(value), '}'},
+    };
+    for (const auto& [written, closing] : fields)
+        fuzzcheck::require(fuzzcheck::readBack(written, closing) == expected, "value read back differs", value);
+
+    const std::string icon = common::iceBareIcon(value);
+    fuzzcheck::require(icon == "-" || (icon == value && !icon.empty() && icon.find_first_of(" \t\n\r\"\\") == std::string::npos),
+                       "IceWM submenu icon is not one bare word", value);
+    return 0;
+}
