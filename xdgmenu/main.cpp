@@ -71,9 +71,12 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
 std::optional<std::string> desktopMenu(const std::string& configHome) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
-    if (!prefix.empty())
-        for (const std::string& folder : folders)
-            if (common::exists(folder + "/" + prefix + "applications.menu")) return folder + "/" + prefix + "applications.menu";
+    if (!prefix.empty()) {
+        for (const std::string& folder : folders) {
+            std::string candidate = folder + "/" + prefix + "applications.menu";
+            if (common::exists(candidate)) return candidate;
+        }
+    }
     for (const std::string& folder : folders)
         if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
     return std::nullopt;
