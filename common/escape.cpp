@@ -12,8 +12,7 @@ bool isLineBreak(char c) { return c == '\n' || c == '\r'; }
 std::string escapeLineValue(std::string_view value, char closing) {
     std::string escaped;
     escaped.reserve(value.size() + 2);
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const char c = value[i];
+    for (const char c : value) {
         if (isLineBreak(c)) {
             escaped += ' ';
         } else if (c == closing) {

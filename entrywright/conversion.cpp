@@ -46,20 +46,20 @@ std::vector<std::string> normalisedLines(const std::string& content) {
     if (content.empty()) return {};
     std::string normalised;
     normalised.reserve(content.size() + content.size() / 8);
-    std::string joined;  // the start of a quoted value continued on the next line
-    bool joining = false;
+    // The start of a quoted value continued on the next line; it ends in the
+    // joining space, so it is empty only while no value is open.
+    std::string joined;
     const std::vector<std::string> input = common::split(content, '\n');
     for (std::size_t i = 0; i < input.size(); ++i) {
         std::string line = input[i];
-        if (joining) {
-            line = joined + withoutLeadingBlanks(line);
-            joining = false;
+        if (!joined.empty()) {
+            line = std::move(joined) + withoutLeadingBlanks(line);
+            joined.clear();
         } else if (isComment(line)) {
             continue;
         }
         if (continuesOpenValue(line) && i + 1 < input.size()) {
             joined = joinHead(line);
-            joining = true;
             continue;
         }
         if (!line.empty() && line.back() == '\\') line.pop_back();

@@ -135,7 +135,8 @@ bool readAll(int fd, std::string& bytes) {
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready <= 0) return ready == 0 ? false : true;
+        if (ready == 0) return false;  // the time limit
+        if (ready < 0) return true;    // a broken pipe: what was read is all there is
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return true;
