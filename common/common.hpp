@@ -40,6 +40,8 @@ std::string character(int code);
 std::vector<std::string> split(std::string_view text, char separator);
 
 // --- start-up ---
+// The project's version, as each tool's --version prints it.
+inline constexpr std::string_view version = WM_MENU_TOOLS_VERSION;
 std::string argumentLine(int argc, const char* const* argv);
 std::vector<std::string> splitArgumentLine(std::string_view line);
 
