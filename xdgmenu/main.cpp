@@ -1,5 +1,5 @@
-// wm-xdgmenu: writes the desktop's XDG application menu as a menu for IceWM,
-// Openbox, JWM, Fluxbox or fbpanel.
+// wm-xdgmenu: writes the desktop's XDG application menu as a menu for the
+// window manager named on the command line.
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "common.hpp"
+#include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
 #include "xdgmenu.hpp"
@@ -16,17 +17,6 @@
 namespace {
 
 const std::string systemMenu = "/etc/xdg/menus/applications.menu";
-
-struct TargetRow {
-    const char* name;
-    const char* target;
-    int baseDepth;
-};
-
-constexpr TargetRow targets[] = {
-    {"icewm", "icewm", 0}, {"icewm-session", "icewm", 0}, {"openbox", "openbox", 1}, {"openbox-session", "openbox", 1},
-    {"jwm", "jwm", 1},     {"fluxbox", "fluxbox", 0},     {"fbpanel", "fbpanel", 0},
-};
 
 std::string configurationHome() {
     const std::string xdgConfigHome = common::getenv("XDG_CONFIG_HOME");
@@ -87,20 +77,67 @@ void write(const std::string& text) {
     std::fflush(stdout);
 }
 
+void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+std::string usage() {
+    std::string text =
+        "Usage: wm-xdgmenu [--pipe] WINDOW-MANAGER [no-svg]\n"
+        "Writes the desktop's XDG application menu (applications.menu) as a menu for\n"
+        "WINDOW-MANAGER on standard output. Any one word after the name keeps SVG files\n"
+        "out of icon lookups.\n"
+        "\n"
+        "  --pipe     write the menu as the window manager's dynamic (pipe) menu reads it\n"
+        "             (those marked *); for the others, the same output as without it\n"
+        "  --help     show this help\n"
+        "  --version  show the version\n"
+        "\n"
+        "Window managers:\n";
+    for (const xdgmenu::WindowManager& w : xdgmenu::windowManagers()) {
+        std::string line = std::string(w.format->pipeMenu ? "* " : "  ") + std::string(w.name);
+        line += common::spaces(20 - static_cast<long>(line.size()));
+        line += w.description.empty() ? "same as " + std::string(w.format->name) : std::string(w.description);
+        text += line + "\n";
+    }
+    return text;
+}
+
+// What a newcomer without any desktop menu is told, beside the line scripts look for.
+std::string noMenuAdvice(const std::string& configHome) {
+    std::string looked;
+    for (const std::string& folder : menuFolders(configHome)) looked += (looked.empty() ? "" : ", ") + folder;
+    return "wm-xdgmenu: no applications.menu or *-applications.menu in " + looked +
+           "\nwm-xdgmenu: install a desktop's menu package (lxmenu-data, libgarcon-common, gnome-menus, "
+           "mate-menus, ...) or write " +
+           configHome + "/menus/applications.menu\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const std::string ARGUMENT = common::argumentLine(argc, argv);
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
-    const std::vector<std::string> words = common::splitArgumentLine(ARGUMENT);
+    std::vector<std::string> words = common::splitArgumentLine(ARGUMENT);
+    if (words.size() == 2 && words[1] == "--help") {
+        write(usage());
+        return 0;
+    }
+    if (words.size() == 2 && words[1] == "--version") {
+        write("wm-xdgmenu " + std::string(common::version) + "\n");
+        return 0;
+    }
+    // Options stand before the window manager's name; what follows it keeps its meaning.
+    bool pipe = false;
+    while (words.size() >= 2 && words[1] == "--pipe") {
+        pipe = true;
+        words.erase(words.begin() + 1);
+    }
     const std::string windowManager = words.size() >= 2 ? words[1] : std::string();
     const int iconLookupFlags = words.size() == 3 ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
 
-    const TargetRow* row = nullptr;
-    for (const TargetRow& t : targets)
-        if (windowManager == t.name) row = &t;
-    if (!row) {
+    const xdgmenu::Format* format = xdgmenu::formatNamed(windowManager);
+    if (!format) {
         write("Unsupported window manager -- " + windowManager + "\n");
+        writeError("Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;
     }
 
@@ -111,6 +148,7 @@ int main(int argc, char** argv) {
         std::optional<std::string> found = desktopMenu(configHome);
         if (!found) {
             write(systemMenu + " not found\n");
+            writeError(noMenuAdvice(configHome));
             return 1;
         }
         menuPath = *found;
@@ -122,18 +160,19 @@ int main(int argc, char** argv) {
     }
     menutree::Loaded loaded = menutree::load(menuPath);
     if (!loaded.failure.empty()) {
-        const std::string message = "wm-xdgmenu: " + loaded.failure + "\n";
-        std::fwrite(message.data(), 1, message.size(), stderr);
+        writeError("wm-xdgmenu: " + loaded.failure + "\n");
         return 1;
     }
 
     xdgmenu::IconTheme iconTheme(iconLookupFlags);
     xdgmenu::Run run;
-    run.target = row->target;
-    run.baseDepth = row->baseDepth;
+    run.format = format;
+    run.baseDepth = format->baseDepth;
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
-    write((loaded.root ? xdgmenu::menuText(run, *loaded.root) : std::string("\n")) + "\n");
+    run.terminalPrefix = std::string(common::terminalPrefix);
+    run.pipe = pipe;
+    write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
     return 0;
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "formats/formats.hpp"
 #include "xdgmenu.hpp"
 
 using menutree::Directory;
@@ -41,8 +42,10 @@ std::vector<Item> items(Items... list) {
 std::string render(const std::string& target, int baseDepth, std::vector<Item> rootItems) {
     Directory root;
     root.items = std::move(rootItems);
-    xdgmenu::Run run{target, baseDepth, [](const std::string& icon) { return "[" + icon + "]"; }};
-    return xdgmenu::menuText(run, root);
+    xdgmenu::Run run{xdgmenu::formatNamed(target), baseDepth, [](const std::string& icon) { return "[" + icon + "]"; }};
+    std::string text = xdgmenu::menuText(run, root);
+    text.pop_back();  // the frame's final line feed
+    return text;
 }
 
 const int S = menutree::separatorItem;
@@ -158,7 +161,7 @@ TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
     const std::optional<Directory> back = menutree::decode(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(menutree::encode(*back), bytes);
-    const xdgmenu::Run run{"openbox", 1, [](const std::string& icon) { return icon; }};
+    const xdgmenu::Run run{xdgmenu::formatNamed("openbox"), 1, [](const std::string& icon) { return icon; }};
     EXPECT_EQ(xdgmenu::menuText(run, *back), xdgmenu::menuText(run, root));
 
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})

@@ -1,0 +1,28 @@
+// Fluxbox: [submenu], [exec] and [end] lines for an [include]d file; icons as
+// file paths in angle brackets.
+#include "common.hpp"
+#include "formats.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out) {
+    out.text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + common::oneLine(run.resolveIcon(d.icon)) +
+                "\n";
+}
+
+void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { out.text += " [end]\n"; }
+
+void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
+    out.text += "  [exec] (" + common::escapeFluxboxLabel(e.name) + ") {" + common::escapeFluxboxCommand(command) +
+                "} " + common::oneLine(run.resolveIcon(e.icon)) + "\n";
+}
+
+void separator(const Run&, int, Output& out) { out.text += " [separator]\n"; }
+
+}  // namespace
+
+const Format fluxbox{"fluxbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+
+}  // namespace xdgmenu

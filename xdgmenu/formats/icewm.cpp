@@ -1,0 +1,29 @@
+// IceWM: "menu" and "prog" lines with double-quoted fields, "}" closing a submenu.
+#include "common.hpp"
+#include "formats.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
+    out.text += indentation(depth) + "menu \"" + common::escapeIceQuoted(d.name) + "\" " + common::iceBareIcon(d.icon) +
+                " {\n";
+}
+
+void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
+    out.text += indentation(depth) + "}\n";
+}
+
+void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
+    out.text += indentation(depth) + "prog \"" + common::escapeIceQuoted(e.name) + "\" \"" +
+                common::escapeIceQuoted(e.icon) + "\" " + common::oneLine(command) + "\n";
+}
+
+void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "separator\n"; }
+
+}  // namespace
+
+const Format icewm{"icewm", 0, true, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+
+}  // namespace xdgmenu

@@ -1,0 +1,31 @@
+#include "formats.hpp"
+
+#include "common.hpp"
+
+namespace xdgmenu {
+
+namespace {
+constexpr WindowManager names[] = {
+    {"icewm", &icewm, "IceWM menu file (~/.icewm/menu)"},
+    {"icewm-session", &icewm, ""},
+    {"openbox", &openbox, "Openbox <menu> elements for menu.xml"},
+    {"openbox-session", &openbox, ""},
+    {"jwm", &jwm, "JWM <Menu> elements for an <Include>d file"},
+    {"fluxbox", &fluxbox, "Fluxbox menu lines for an [include]d file"},
+    {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
+};
+}  // namespace
+
+std::span<const WindowManager> windowManagers() { return names; }
+
+const Format* formatNamed(std::string_view windowManager) {
+    for (const WindowManager& w : names)
+        if (w.name == windowManager) return w.format;
+    return nullptr;
+}
+
+std::string indentation(int depth) { return common::spaces(4L * depth); }
+
+std::string plainFrame(const Run&, std::string&& items) { return "\n" + std::move(items) + "\n"; }
+
+}  // namespace xdgmenu
