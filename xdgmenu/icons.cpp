@@ -81,7 +81,7 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
         gtk->infoFree);
     if (!found.info) return themeName;
     const gchar* file = gtk->infoFilename(found.info);
-    return file && *file ? "<" + std::string(file) + ">" : std::string();
+    return file && *file ? std::string("<").append(file).append(">") : std::string();
 }
 
 }  // namespace xdgmenu
