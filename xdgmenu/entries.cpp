@@ -10,7 +10,7 @@ std::string fbpanelImage(const std::string& icon) {
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out) {
     const std::string indent = common::spaces(4L * depth);
     const std::string command =
-        (entry.terminal ? std::string(common::terminalPrefix) : std::string()) + common::removeFieldCodes(entry.command);
+        (entry.terminal ? run.terminalPrefix : std::string()) + common::removeFieldCodes(entry.command);
     std::string& text = out.text;
     if (run.target == "openbox") {
         text += indent + "<item label=\"" + common::escapeXml(entry.name) + "\" icon=\"" +

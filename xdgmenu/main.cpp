@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     xdgmenu::Run run;
     run.target = row->target;
     run.baseDepth = row->baseDepth;
+    run.terminalPrefix = common::terminalPrefix();
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };

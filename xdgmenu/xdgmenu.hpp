@@ -17,6 +17,7 @@ struct Run {
     std::string target;  // "icewm", "openbox", "jwm", "fluxbox" or "fbpanel"
     int baseDepth = 0;
     std::function<std::string(const std::string&)> resolveIcon;
+    std::string terminalPrefix = "xterm -e ";  // common::terminalPrefix(), settled once at start
 };
 
 // The menu text being built, and the Openbox menu ids written into it so far.
