@@ -167,12 +167,13 @@ std::string resolveIcon(IconSearch& search, const std::string& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string ARGUMENT = common::argumentLine(argc, argv);
-    if (argc == 2 && ARGUMENT == "--help") {
+    const std::string ARGUMENT = common::argumentLine(argc, argv);  // nothing reads it: no list of words
+    (void)ARGUMENT;
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
         printUsage();
         return 0;
     }
-    if (argc == 2 && ARGUMENT == "--version") {
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::printf("%s %.*s\n", programName, static_cast<int>(common::version.size()), common::version.data());
         return 0;
     }
