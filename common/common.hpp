@@ -103,6 +103,8 @@ std::string escapeXml(std::string_view value);
 // give a backslash at the end a space after it, so that it escapes no closing byte.
 // " as \" inside an IceWM double-quoted field.
 std::string escapeIceQuoted(std::string_view value);
+// An IceWM label: as a quoted field, with the first "_" doubled so that it shows.
+std::string escapeIceLabel(std::string_view value);
 // An IceWM submenu icon, a bare word: "-" (no icon) when it cannot be one.
 std::string iceBareIcon(std::string_view icon);
 // ) as \) in a Fluxbox label.

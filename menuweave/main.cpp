@@ -242,12 +242,12 @@ int main(int argc, char** argv) {
         if (!I.empty()) icoR = I;
         JWM += "<Menu label=\"" + common::escapeXml(L) + "\" icon=\"" + common::escapeXml(icoR) + "\" height=\"" +
                common::str(aH) + "\">\n";
-        ICE += "menu \"" + common::escapeIceQuoted(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
+        ICE += "menu \"" + common::escapeIceLabel(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
         for (const std::vector<std::string>& f : records) {
             if (f[0] != L) continue;
             JWM += "  <Program label=\"" + common::escapeXml(f[1]) + "\" icon=\"" + common::escapeXml(f[4]) + "\">" +
                    common::escapeXml(f[3]) + "</Program>\n";
-            ICE += "  prog    \"" + common::escapeIceQuoted(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
+            ICE += "  prog    \"" + common::escapeIceLabel(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
                    "\" /bin/sh -c \"" + common::escapeIceQuoted(f[3]) + "\"\n";
         }
         JWM += "</Menu>\n\n";

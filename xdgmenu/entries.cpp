@@ -23,7 +23,7 @@ void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output&
         text += indent + "<Program label=\"" + common::escapeXml(entry.name) + "\" icon=\"" +
                 common::escapeXml(entry.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
     } else if (run.target == "icewm") {
-        text += indent + "prog \"" + common::escapeIceQuoted(entry.name) + "\" \"" +
+        text += indent + "prog \"" + common::escapeIceLabel(entry.name) + "\" \"" +
                 common::escapeIceQuoted(entry.icon) + "\" " + common::oneLine(command) + "\n";
     } else if (run.target == "fluxbox") {
         text += "  [exec] (" + common::escapeFluxboxLabel(entry.name) + ") {" +

@@ -25,7 +25,7 @@ void writeOpening(const Run& run, const menutree::Directory& d, int depth, Outpu
         text += indent + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + common::escapeXml(d.icon) +
                 "\" height=\"16\">\n";
     } else if (run.target == "icewm") {
-        text += indent + "menu \"" + common::escapeIceQuoted(d.name) + "\" " + common::iceBareIcon(d.icon) + " {\n";
+        text += indent + "menu \"" + common::escapeIceLabel(d.name) + "\" " + common::iceBareIcon(d.icon) + " {\n";
     } else if (run.target == "fluxbox") {
         text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + common::oneLine(run.resolveIcon(d.icon)) + "\n";
     } else if (run.target == "fbpanel") {
