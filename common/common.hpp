@@ -83,8 +83,13 @@ TreeIndex indexPaths(std::vector<std::string> paths);
 std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_view pattern);
 
 // --- desktop-entry commands ---
-// What a menu puts in front of the command of a program that needs a terminal.
-inline constexpr std::string_view terminalPrefix = "xterm -e ";
+// What a menu puts in front of the command of a program that needs a terminal:
+// "$TERMINAL -e " when TERMINAL is set and not empty (one shell word, quoted
+// only when it needs it), else "x-terminal-emulator -e " when that program is
+// on PATH, else "xterm -e ". Looked up afresh at each call: settle it once.
+std::string terminalPrefix();
+// The same rule for a given TERMINAL value and search path.
+std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath);
 // The command without its field codes (%f, %U, ...): a code goes with one
 // space after it, "%%" gives "%", any other "%" goes alone.
 std::string removeFieldCodes(std::string_view command);
@@ -98,6 +103,8 @@ std::string escapeXml(std::string_view value);
 // give a backslash at the end a space after it, so that it escapes no closing byte.
 // " as \" inside an IceWM double-quoted field.
 std::string escapeIceQuoted(std::string_view value);
+// An IceWM label: as a quoted field, with the first "_" doubled so that it shows.
+std::string escapeIceLabel(std::string_view value);
 // An IceWM submenu icon, a bare word: "-" (no icon) when it cannot be one.
 std::string iceBareIcon(std::string_view icon);
 // ) as \) in a Fluxbox label.

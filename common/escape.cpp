@@ -82,6 +82,15 @@ std::string escapeXml(std::string_view value) {
 
 std::string escapeIceQuoted(std::string_view value) { return escapeLineValue(value, '"'); }
 
+// IceWM hides the first "_" of a label as its keyboard mark and shows every
+// later one: one more in front of the first leaves the label as written.
+std::string escapeIceLabel(std::string_view value) {
+    std::string escaped = escapeIceQuoted(value);
+    const std::size_t underscore = escaped.find('_');
+    if (underscore != std::string::npos) escaped.insert(underscore, 1, '_');
+    return escaped;
+}
+
 std::string iceBareIcon(std::string_view icon) {
     if (icon.empty() || icon.find_first_of(" \t\n\r\"\\") != std::string_view::npos) return "-";
     return std::string(icon);

@@ -61,21 +61,21 @@ void scanLine(DesktopScan& scan, const std::string& line, const std::vector<Cate
     }
 }
 
-DesktopEntry finishScan(DesktopScan&& scan) {
+DesktopEntry finishScan(DesktopScan&& scan, const std::string& terminalPrefix) {
     DesktopEntry entry = std::move(scan.entry);
-    entry.exe = (scan.needsTerminal ? std::string(common::terminalPrefix) : std::string()) +
-                common::removeFieldCodes(scan.exec);
+    entry.exe = (scan.needsTerminal ? terminalPrefix : std::string()) + common::removeFieldCodes(scan.exec);
     return entry;
 }
 
-DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList) {
+DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList,
+                             const std::string& terminalPrefix) {
     DesktopScan scan;
     while (!bytes.empty()) {
         const std::size_t end = bytes.find('\n');
         scanLine(scan, std::string(bytes.substr(0, end)), categoryList);
         bytes.remove_prefix(end == std::string_view::npos ? bytes.size() : end + 1);
     }
-    return finishScan(std::move(scan));
+    return finishScan(std::move(scan), terminalPrefix);
 }
 
 std::string menuRecord(const DesktopEntry& e, const std::string& icon) {

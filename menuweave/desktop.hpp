@@ -30,10 +30,12 @@ struct DesktopScan {
 std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList);
 
 void scanLine(DesktopScan& scan, const std::string& line, const std::vector<CategoryLine>& categoryList);
-// The entry once every line is in: the command cleaned and prefixed.
-DesktopEntry finishScan(DesktopScan&& scan);
+// The entry once every line is in: the command cleaned, with the terminal
+// prefix in front when the file asks for a terminal.
+DesktopEntry finishScan(DesktopScan&& scan, const std::string& terminalPrefix);
 // The whole scan of a file's bytes, cut into lines as they are read from the file.
-DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList);
+DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList,
+                             const std::string& terminalPrefix);
 
 // The record's line: label, name, generic name, command, icon joined by "^",
 // and a line feed.

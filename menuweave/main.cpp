@@ -1,7 +1,7 @@
 // menuweave: a JWM and an IceWM menu fragment from the desktop files of the
 // user's and the system's application folders, steered by categories.lst and
-// menu-root.lst in the working directory. Built twice: menuweave lists the
-// user's folder first, menuweave-sys the system's.
+// menu-root.lst from the first list folder that holds menu-root.lst. Built
+// twice: menuweave lists the user's folder first, menuweave-sys the system's.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,8 +10,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -21,8 +23,8 @@
 #ifndef LIST_SYSTEM_FIRST
 #define LIST_SYSTEM_FIRST 0
 #endif
-#ifndef OPEN_FAILURE_LINE
-#define OPEN_FAILURE_LINE 41
+#ifndef DEFAULT_LIST_FOLDER
+#define DEFAULT_LIST_FOLDER "/usr/local/share/wm-menu-tools/menuweave/"
 #endif
 
 namespace {
@@ -31,19 +33,64 @@ using menuweave::CategoryLine;
 using menuweave::DesktopEntry;
 using menuweave::DesktopScan;
 
-// "$HOME" is quoted so that a home folder with blanks is listed like any other;
-// -d lists a folder named *.desktop as itself rather than its contents, whose
-// bare names and "folder:" heading would pass for desktop files.
-const std::string listingCommand =
-    LIST_SYSTEM_FIRST
-        ? "ls -1d /usr/share/applications/*.desktop; ls -1d \"$HOME\"/.local/share/applications/*.desktop"
-        : "ls -1d \"$HOME\"/.local/share/applications/*.desktop; ls -1d /usr/share/applications/*.desktop";
+constexpr const char* programName = LIST_SYSTEM_FIRST ? "menuweave-sys" : "menuweave";
+
+void printUsage() {
+    std::printf(
+        "Usage: %s\n"
+        "Writes a JWM menu fragment, two empty lines, then an IceWM menu fragment, from the\n"
+        "desktop files of ~/.local/share/applications and /usr/share/applications\n"
+        "(%s).\n"
+        "categories.lst and menu-root.lst come from the first of these folders that holds\n"
+        "menu-root.lst: the working folder, ${XDG_CONFIG_HOME:-~/.config}/menuweave/ and\n"
+        "%s.\n"
+        "Any other arguments are ignored. See %s(1).\n",
+        programName, LIST_SYSTEM_FIRST ? "the system's folder first" : "the user's folder first",
+        DEFAULT_LIST_FOLDER, "menuweave");
+}
+
+// The first folder holding a file of that name (of any kind: a FIFO there is
+// reported, not passed over).
+std::optional<std::string> firstFolderHolding(const std::vector<std::string>& folders, const std::string& file) {
+    for (const std::string& folder : folders)
+        if (common::exists(folder + file)) return folder;
+    return std::nullopt;
+}
+
+// A missing list file is an empty list; one that is there must be a regular
+// file, since reading a FIFO or /dev/zero would never end.
+bool isMissingOrRegular(const std::string& path) {
+    struct stat info;
+    return stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
+}
 
 // A list file's lines without those holding "#" and the empty ones. printf and
 // cat rather than echo and $(<file): dash, Debian's sh, knows neither the bare
-// redirection nor an echo that leaves backslashes alone.
-std::string listCommand(const std::string& file) {
-    return "printf '%s\\n' \"$(cat ./" + file + ")\" |sed '/#/d;/./!d'";
+// redirection nor an echo that leaves backslashes alone. The path is quoted,
+// since it holds HOME or XDG_CONFIG_HOME.
+std::string listCommand(const std::string& path) {
+    return "printf '%s\\n' \"$(cat -- " + common::shellQuote(path) + ")\" |sed '/#/d;/./!d'";
+}
+
+bool endsWith(const std::string& text, std::string_view end) {
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The desktop files of one folder, in the order ls sorts names in under the
+// tool's locale. ls lists the folder itself, so no name goes on a command
+// line, however many there are; a NUL ends each name, so a name holding a
+// line feed stays one path. Names starting with "." are left out, as a
+// "*.desktop" pattern leaves them. A folder that is not there (the user's
+// often is not) is no fault; ls tells of any other trouble with it.
+std::vector<std::string> desktopFiles(const std::string& folder) {
+    struct stat info;
+    if (stat(folder.c_str(), &info) != 0 && errno == ENOENT) return {};
+    const std::string listing = common::exec("ls -1 --zero --quoting-style=literal --show-control-chars -- " +
+                                             common::shellQuote(folder + "/"));
+    std::vector<std::string> paths;
+    for (const std::string& name : common::split(listing, '\0'))
+        if (endsWith(name, ".desktop")) paths.push_back(folder + "/" + name);
+    return paths;
 }
 
 // The trimmed text cut at its line feeds; the empty text gives no lines.
@@ -59,20 +106,29 @@ std::pair<std::string, std::string> firstSpaceSplit(const std::string& line) {
     return {common::orEmpty(common::left(line, space - 1)), common::mid(line, space + 1)};
 }
 
-// A read failure ends the file like its end does.
-DesktopEntry readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList) {
+// Nothing for a file that cannot be opened: it costs its own entry and a line
+// on standard error, not the menu. A read failure ends the file like its end does.
+std::optional<DesktopEntry> readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList,
+                                            const std::string& terminalPrefix) {
     // Without blocking: a FIFO would wait for a writer for ever. Only a regular
     // file is read; a FIFO, a device or a folder gives an empty reading.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
+    if (fd < 0) {
+        std::fprintf(stderr, "%s: %s: %s\n", programName, path.c_str(), std::strerror(errno));
+        return std::nullopt;
+    }
     DesktopScan scan;
     struct stat info;
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return menuweave::finishScan(std::move(scan));
+        return menuweave::finishScan(std::move(scan), terminalPrefix);
     }
     std::FILE* file = ::fdopen(fd, "r");
-    if (!file) common::statementError("OPEN FOR READING", OPEN_FAILURE_LINE, "menuweave.main", common::openForReading, errno);
+    if (!file) {
+        std::fprintf(stderr, "%s: %s: %s\n", programName, path.c_str(), std::strerror(errno));
+        ::close(fd);
+        return std::nullopt;
+    }
     char* buffer = nullptr;
     std::size_t capacity = 0;
     for (ssize_t got; (got = getline(&buffer, &capacity, file)) >= 0;) {
@@ -82,7 +138,7 @@ DesktopEntry readDesktopFile(const std::string& path, const std::vector<Category
     }
     std::free(buffer);
     std::fclose(file);
-    return menuweave::finishScan(std::move(scan));
+    return menuweave::finishScan(std::move(scan), terminalPrefix);
 }
 
 // The folders and extensions an entry icon is looked for with, and the icon
@@ -111,8 +167,17 @@ std::string resolveIcon(IconSearch& search, const std::string& v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string ARGUMENT = common::argumentLine(argc, argv);  // nothing reads it: no arguments
+    const std::string ARGUMENT = common::argumentLine(argc, argv);  // nothing reads it: no list of words
     (void)ARGUMENT;
+    if (argc == 2 && std::string_view(argv[1]) == "--help") {
+        printUsage();
+        return 0;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--version") {
+        std::printf("%s %.*s\n", programName, static_cast<int>(common::version.size()), common::version.data());
+        return 0;
+    }
+    // Any other arguments are ignored.
 
     const int aH = 16;
     std::string icoR = "module24.xpm";
@@ -122,19 +187,46 @@ int main(int argc, char** argv) {
     const std::string usp = std::string("/usr/share/") + "pixmaps/";
     const std::string usi = std::string("/usr/share/") + "icons/";
     const std::vector<std::string> Ext = common::split(".png .xpm .jpg .jpeg", ' ');
+    // Folders are named with the whole of HOME, as the shell's "$HOME" named
+    // them; only the icon folder above takes the cut value.
+    const std::string wholeHome = common::getenv("HOME");
+    const std::string XDG_CONFIG_HOME = common::getenv("XDG_CONFIG_HOME");
+    const std::string configHome = XDG_CONFIG_HOME.empty() ? wholeHome + "/.config" : XDG_CONFIG_HOME;
+    const std::vector<std::string> listFolders = {"./", configHome + "/menuweave/", DEFAULT_LIST_FOLDER};
+    const std::string userApplications = wholeHome + "/.local/share/applications";
+    const std::vector<std::string> applicationFolders =
+        LIST_SYSTEM_FIRST ? std::vector<std::string>{"/usr/share/applications", userApplications}
+                          : std::vector<std::string>{userApplications, "/usr/share/applications"};
+    const std::string terminalPrefix = common::terminalPrefix();
+
+    const std::optional<std::string> listFolder = firstFolderHolding(listFolders, "menu-root.lst");
+    if (!listFolder) {
+        std::fprintf(stderr, "%s: no menu-root.lst in %s, %s or %s\n", programName, listFolders[0].c_str(),
+                     listFolders[1].c_str(), listFolders[2].c_str());
+        return 1;
+    }
+    const std::string categoriesFile = *listFolder + "categories.lst";
+    const std::string rootFile = *listFolder + "menu-root.lst";
+    for (const std::string& path : {categoriesFile, rootFile}) {
+        if (isMissingOrRegular(path)) continue;
+        std::fprintf(stderr, "%s: %s: not a regular file\n", programName, path.c_str());
+        return 1;
+    }
 
     std::vector<CategoryLine> CAT;
-    for (const std::string& line : lines(common::exec(listCommand("categories.lst")))) {
+    for (const std::string& line : lines(common::exec(listCommand(categoriesFile)))) {
         auto [category, label] = firstSpaceSplit(line);
         CAT.push_back({category, label});
     }
-    const std::vector<std::string> DT = lines(common::exec(listingCommand));
+    std::vector<std::string> DT;
+    for (const std::string& folder : applicationFolders)
+        for (std::string& path : desktopFiles(folder)) DT.push_back(std::move(path));
 
     IconSearch search{icoA, hi, usp, usi, Ext, std::nullopt};
     std::string Menu;
     for (const std::string& path : DT) {
-        DesktopEntry e = readDesktopFile(path, CAT);
-        Menu += menuweave::menuRecord(e, resolveIcon(search, e.ico));
+        const std::optional<DesktopEntry> e = readDesktopFile(path, CAT, terminalPrefix);
+        if (e) Menu += menuweave::menuRecord(*e, resolveIcon(search, e->ico));
     }
     std::vector<std::vector<std::string>> records;
     for (const std::string& record : lines(Menu)) {
@@ -142,7 +234,7 @@ int main(int argc, char** argv) {
         records.back().resize(std::max<std::size_t>(records.back().size(), 5));  // a missing field is empty
     }
 
-    const std::vector<std::string> Rt = lines(common::exec(listCommand("menu-root.lst")));
+    const std::vector<std::string> Rt = lines(common::exec(listCommand(rootFile)));
     std::string JWM;
     std::string ICE;
     for (const std::string& line : Rt) {
@@ -150,12 +242,12 @@ int main(int argc, char** argv) {
         if (!I.empty()) icoR = I;
         JWM += "<Menu label=\"" + common::escapeXml(L) + "\" icon=\"" + common::escapeXml(icoR) + "\" height=\"" +
                common::str(aH) + "\">\n";
-        ICE += "menu \"" + common::escapeIceQuoted(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
+        ICE += "menu \"" + common::escapeIceLabel(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
         for (const std::vector<std::string>& f : records) {
             if (f[0] != L) continue;
             JWM += "  <Program label=\"" + common::escapeXml(f[1]) + "\" icon=\"" + common::escapeXml(f[4]) + "\">" +
                    common::escapeXml(f[3]) + "</Program>\n";
-            ICE += "  prog    \"" + common::escapeIceQuoted(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
+            ICE += "  prog    \"" + common::escapeIceLabel(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
                    "\" /bin/sh -c \"" + common::escapeIceQuoted(f[3]) + "\"\n";
         }
         JWM += "</Menu>\n\n";

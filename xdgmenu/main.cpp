@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
-    run.terminalPrefix = std::string(common::terminalPrefix);
+    run.terminalPrefix = common::terminalPrefix();
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
     return 0;

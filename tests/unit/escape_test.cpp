@@ -34,6 +34,17 @@ TEST(Escape, ValuesNeverBreakTheirLine) {
     EXPECT_EQ(common::oneLine("a\nb\rc"), "a b c");
 }
 
+// IceWM shows every "_" of a label but the first, which it takes as the
+// keyboard mark: that one is doubled.
+TEST(Escape, IceLabelShowsEveryUnderscore) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain", "plain"},         {"a_b", "a__b"},           {"_start", "__start"},     {"end_", "end__"},
+        {"a__b", "a___b"},          {"j_k_l", "j__k_l"},       {"say \"_\"", "say \\\"__\\\""},
+        {"two\n_lines", "two __lines"}, {"", ""},
+    };
+    for (const auto& [label, written] : cases) EXPECT_EQ(common::escapeIceLabel(label), written) << label;
+}
+
 TEST(Escape, IceSubmenuIconIsOneBareWordOrNone) {
     const std::pair<const char*, const char*> cases[] = {
         {"folder.png", "folder.png"}, {"", "-"},         {"my icon", "-"},  {"tab\there", "-"},

@@ -7,7 +7,7 @@ namespace xdgmenu {
 namespace {
 
 void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "menu \"" + common::escapeIceQuoted(d.name) + "\" " + common::iceBareIcon(d.icon) +
+    out.text += indentation(depth) + "menu \"" + common::escapeIceLabel(d.name) + "\" " + common::iceBareIcon(d.icon) +
                 " {\n";
 }
 
@@ -16,7 +16,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 }
 
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
-    out.text += indentation(depth) + "prog \"" + common::escapeIceQuoted(e.name) + "\" \"" +
+    out.text += indentation(depth) + "prog \"" + common::escapeIceLabel(e.name) + "\" \"" +
                 common::escapeIceQuoted(e.icon) + "\" " + common::oneLine(command) + "\n";
 }
 
