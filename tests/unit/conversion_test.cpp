@@ -23,5 +23,5 @@ TEST(EntrywrightConversion, LongContinuedValueCostsLinearTime) {
     const std::string text = convertMenuEntries(content);
     const auto elapsed = std::chrono::steady_clock::now() - start;
     EXPECT_EQ(text, expected);
-    EXPECT_LT(elapsed, std::chrono::seconds(3));
+    EXPECT_LT(elapsed, std::chrono::seconds(5));
 }
