@@ -42,12 +42,12 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string read = common::exec("cat -- " + common::shellQuote(arg[1]), inputLimit);
-    if (read.size() > inputLimit) {
+    const std::string captured = common::exec("cat -- " + common::shellQuote(arg[1]), inputLimit);
+    if (captured.size() > inputLimit) {
         std::fprintf(stderr, "entrywright: %s: larger than %.*s\n", arg[1].c_str(),
                      static_cast<int>(inputLimitText.size()), inputLimitText.data());
         return 1;
     }
-    print(convertMenuEntries(common::orEmpty(common::chop(read))));
+    print(convertMenuEntries(common::orEmpty(common::chop(captured))));
     return 0;
 }
