@@ -49,7 +49,9 @@ std::vector<std::string> splitArgumentLine(std::string_view line);
 enum ErrorNumber { openForReading = 2, outOfMemory = 6, cannotFork = 29, cannotReadPipe = 30 };
 
 // Runs the command through /bin/sh -c and gives everything it wrote to its standard output.
-std::string exec(const std::string& command);
+// With a limit, reading stops once more than maxBytes have come and the command is
+// ended; the result is then longer than maxBytes, by at most one piece of 512.
+std::string exec(const std::string& command, std::size_t maxBytes = std::string::npos);
 // The command's text for the shell: one word that the shell passes on literally.
 std::string shellQuote(std::string_view word);
 

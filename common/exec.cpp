@@ -1,4 +1,5 @@
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <new>
 
@@ -18,7 +19,7 @@ void closeBoth(int channel[2]) {
 }
 }  // namespace
 
-std::string exec(const std::string& command) {
+std::string exec(const std::string& command, std::size_t maxBytes) {
     int output[2];
     int input[2];
     if (pipe(output) != 0) functionError("EXEC$", cannotFork, errno);
@@ -51,7 +52,7 @@ std::string exec(const std::string& command) {
 
     std::string captured;
     char piece[pieceSize];
-    for (;;) {
+    while (captured.size() <= maxBytes) {
         ssize_t got = read(output[0], piece, pieceSize);
         if (got == 0) break;
         if (got < 0) {
@@ -65,6 +66,8 @@ std::string exec(const std::string& command) {
         }
     }
     close(output[0]);
+    // Past the limit nothing more is wanted: the command may never end by itself.
+    if (captured.size() > maxBytes) kill(child, SIGKILL);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     return captured;

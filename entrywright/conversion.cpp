@@ -2,6 +2,9 @@
 // each headed by a marker line with the file name the entry should be stored as.
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "common.hpp"
@@ -9,11 +12,12 @@
 
 namespace {
 
-const std::string terminalPrefix = "default_virtual-terminal -e ";
 const std::string terminalMarker = "##T  ";
 const std::string plainMarker = "###  ";
 
 bool startsWith(const std::string& text, std::string_view head) { return text.compare(0, head.size(), head) == 0; }
+
+bool isMarkerLine(const std::string& line) { return startsWith(line, terminalMarker) || startsWith(line, plainMarker); }
 
 std::string withoutQuotes(const std::string& text) { return common::orEmpty(common::replace(text, "\"", "")); }
 
@@ -22,21 +26,9 @@ bool isComment(const std::string& line) {
     return first != std::string::npos && line[first] == '#';
 }
 
-// A line ending in a continuation backslash while a quoted value is still open:
-// the next line carries on that value.
-bool continuesOpenValue(const std::string& line) {
-    return !line.empty() && line.back() == '\\' && std::count(line.begin(), line.end(), '"') % 2 == 1;
-}
-
-std::string withoutLeadingBlanks(const std::string& text) {
+std::string_view withoutLeadingBlanks(std::string_view text) {
     std::size_t first = text.find_first_not_of(" \t");
-    return first == std::string::npos ? std::string() : text.substr(first);
-}
-
-// The line up to its backslash, blanks before it dropped, and one space to join the next.
-std::string joinHead(const std::string& line) {
-    std::size_t end = line.find_last_not_of(" \t", line.size() - 2);
-    return line.substr(0, end == std::string::npos ? 0 : end + 1) + ' ';
+    return first == std::string_view::npos ? std::string_view() : text.substr(first);
 }
 
 // One key per line: a value's closing quote followed by a space ends its line,
@@ -46,20 +38,29 @@ std::vector<std::string> normalisedLines(const std::string& content) {
     if (content.empty()) return {};
     std::string normalised;
     normalised.reserve(content.size() + content.size() / 8);
-    // The start of a quoted value continued on the next line; it ends in the
-    // joining space, so it is empty only while no value is open.
-    std::string joined;
+    // The line being built: a quoted value left open before a continuation
+    // backslash carries on with the next input line, joined by one space. Its
+    // quotes are counted as pieces arrive, so a long run of continued lines
+    // costs time in its length only.
+    std::string line;
+    bool continuing = false;
+    std::size_t quotes = 0;
     const std::vector<std::string> input = common::split(content, '\n');
     for (std::size_t i = 0; i < input.size(); ++i) {
-        std::string line = input[i];
-        if (!joined.empty()) {
-            line = std::move(joined) + withoutLeadingBlanks(line);
-            joined.clear();
-        } else if (isComment(line)) {
+        std::string_view piece = input[i];
+        if (continuing) {
+            piece = withoutLeadingBlanks(piece);
+        } else if (isComment(input[i])) {
             continue;
         }
-        if (continuesOpenValue(line) && i + 1 < input.size()) {
-            joined = joinHead(line);
+        quotes += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '"'));
+        line += piece;
+        continuing = !line.empty() && line.back() == '\\' && quotes % 2 == 1 && i + 1 < input.size();
+        if (continuing) {
+            // The backslash and the blanks before it make the one joining space.
+            std::size_t end = line.find_last_not_of(" \t", line.size() - 2);
+            line.resize(end == std::string::npos ? 0 : end + 1);
+            line += ' ';
             continue;
         }
         if (!line.empty() && line.back() == '\\') line.pop_back();
@@ -71,6 +72,8 @@ std::vector<std::string> normalisedLines(const std::string& content) {
         }
         normalised += line;
         normalised += '\n';
+        line.clear();
+        quotes = 0;
     }
     return common::split(normalised, '\n');
 }
@@ -141,10 +144,30 @@ std::string convertLine(Entry& entry, const std::string& line) {
     return line;
 }
 
-void appendBlock(std::string& out, const Entry& entry) {
+// The file names the run's blocks have taken, and for each name the next
+// number to try, so that K blocks of one name cost time in K only.
+struct NamesTaken {
+    std::unordered_set<std::string> names;
+    std::unordered_map<std::string, unsigned long> nextNumber;
+};
+
+// The entry's own name when no earlier block took it, else the first free one
+// of NAME-2.desktop, NAME-3.desktop, ...
+std::string uniqueFileName(NamesTaken& taken, const std::string& name) {
+    if (taken.names.insert(name).second) return name;
+    const std::string stem = name.substr(0, name.size() - std::string_view(".desktop").size());
+    unsigned long& number = taken.nextNumber.try_emplace(stem, 2).first->second;
+    std::string candidate;
+    do {
+        candidate = stem + '-' + std::to_string(number++) + ".desktop";
+    } while (!taken.names.insert(candidate).second);
+    return candidate;
+}
+
+void appendBlock(std::string& out, const Entry& entry, NamesTaken& taken) {
     out += '\n';
     out += entry.needsTerminal ? terminalMarker : plainMarker;
-    out += fileName(entry);
+    out += uniqueFileName(taken, fileName(entry));
     out += "\n[Desktop Entry]\nType=Application\n";
     for (const std::string& line : entry.lines) {
         out += line;
@@ -155,44 +178,25 @@ void appendBlock(std::string& out, const Entry& entry) {
 // Entries are the runs of lines between empty lines.
 std::string convertEntries(const std::vector<std::string>& lines) {
     std::string out;
+    NamesTaken taken;
     Entry entry;
     for (const std::string& raw : lines) {
         if (raw.empty()) {
-            if (!entry.lines.empty()) appendBlock(out, entry);
+            if (!entry.lines.empty()) appendBlock(out, entry, taken);
             entry = Entry();
             continue;
         }
-        std::string line = common::orEmpty(common::chop(raw));
-        entry.lines.push_back(withoutQuotes(convertLine(entry, line)));
+        std::string line = withoutQuotes(convertLine(entry, common::orEmpty(common::chop(raw))));
+        // A value that reads as a marker would head a block of its own; to a
+        // desktop file it is a comment, so nothing is lost without it.
+        if (isMarkerLine(line)) continue;
+        entry.lines.push_back(std::move(line));
     }
+    // Printed line by line, the text's closing empty line gets its own line feed.
+    if (!out.empty()) out += '\n';
     return out;
-}
-
-// The first command line of each terminal block gets the terminal prefix.
-std::string finalText(const std::string& out) {
-    std::string text;
-    if (out.empty()) return text;
-    text.reserve(out.size() + out.size() / 16);
-    bool armed = false;
-    for (const std::string& line : common::split(out, '\n')) {
-        if (startsWith(line, terminalMarker))
-            armed = true;
-        else if (startsWith(line, plainMarker))
-            armed = false;
-        if (armed && startsWith(line, "Exec=")) {
-            armed = false;
-            text += "Exec=" + terminalPrefix + line.substr(5);
-        } else {
-            text += line;
-        }
-        text += '\n';
-    }
-    return text;
 }
 
 }  // namespace
 
-std::string convertMenuEntries(const std::string& content) {
-    return finalText(convertEntries(normalisedLines(content)));
-}
-
+std::string convertMenuEntries(const std::string& content) { return convertEntries(normalisedLines(content)); }

@@ -30,6 +30,17 @@ TEST(Exec, CommandReadingStandardInputSeesItsEnd) {
     EXPECT_EQ(common::exec("read line; echo \"got:$line\""), "got:\n");
 }
 
+TEST(Exec, StopsPastItsLimitAndEndsTheCommand) {
+    // Both would run for ever without the limit.
+    for (const char* endless : {"cat /dev/zero", "yes; sleep 1000"}) {
+        std::string out = common::exec(endless, 100000);
+        EXPECT_GT(out.size(), 100000u) << endless;
+        EXPECT_LE(out.size(), 100000u + 512u) << endless;
+    }
+    EXPECT_EQ(common::exec("printf abc", 3), "abc");
+    EXPECT_EQ(common::exec("printf abcd", 3).size(), 4u);
+}
+
 TEST(ShellQuote, ShellPassesTheWordOnLiterally) {
     for (const char* word : {"plain", "a b", "it's", "$(echo x);`id`", "''", "", "\\\"\n"}) {
         std::string out = common::exec("printf '%s' " + common::shellQuote(word));
