@@ -99,7 +99,7 @@ std::string removeFieldCodes(std::string_view command);
 // --- escapes for the menu formats ---
 // & < > " as XML entities (Openbox and JWM attribute values and element text);
 // C0 controls but tab, line feed and carriage return dropped, and a byte that
-// is not part of a UTF-8 character written as U+FFFD.
+// is not part of a UTF-8 character, U+FFFE and U+FFFF written as U+FFFD.
 std::string escapeXml(std::string_view value);
 // The line formats below write a line feed or carriage return as a space, and
 // give a backslash at the end a space after it, so that it escapes no closing byte.

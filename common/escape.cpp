@@ -52,6 +52,13 @@ std::size_t utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// U+FFFE and U+FFFF: well-formed UTF-8, but no XML character, so a parser
+// refuses the whole document. Every other code point a UTF-8 sequence can hold
+// (surrogates are none) is one, or a C0 control.
+bool isXmlNonCharacter(std::string_view character) {
+    return character == "\xef\xbf\xbe" || character == "\xef\xbf\xbf";
+}
+
 }  // namespace
 
 std::string escapeXml(std::string_view value) {
@@ -62,6 +69,11 @@ std::string escapeXml(std::string_view value) {
         if (length == 0) {
             escaped += "\xef\xbf\xbd";  // U+FFFD for a byte that starts no character
             value.remove_prefix(1);
+            continue;
+        }
+        if (isXmlNonCharacter(value.substr(0, length))) {
+            escaped += "\xef\xbf\xbd";
+            value.remove_prefix(length);
             continue;
         }
         const char c = value[0];

@@ -76,9 +76,11 @@ std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_vi
         std::size_t to = static_cast<std::size_t>(last - index.byName.begin());
         return index.paths[lowestInRange(index, from, to)];
     }
+    // The name as found, not made small: fnmatch folds case itself, but tests
+    // classes such as [[:upper:]] on the byte as it stands.
     const std::string wanted(pattern);
-    for (std::size_t i = 0; i < index.paths.size(); ++i)
-        if (fnmatch(wanted.c_str(), index.names[i].c_str(), FNM_CASEFOLD) == 0) return index.paths[i];
+    for (const std::string& path : index.paths)
+        if (fnmatch(wanted.c_str(), lastComponent(path).c_str(), FNM_CASEFOLD) == 0) return path;
     return std::nullopt;
 }
 

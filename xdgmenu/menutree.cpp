@@ -2,14 +2,18 @@
 #include <gio/gdesktopappinfo.h>
 #include <gmenu-tree.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "menutree.hpp"
 
@@ -124,22 +128,42 @@ void writeAll(int fd, const std::string& bytes) {
 }
 
 constexpr auto timeLimit = std::chrono::seconds(30);
+// Real menus load in a few tens of megabytes; a menu that merges an endless
+// device makes the library read until the machine has no memory left.
+constexpr std::size_t memoryLimitMiB = 1024;
+// How often the child's memory is looked at while it loads: at the rate a
+// process can fill memory, it overshoots the limit by a few megabytes at most.
+constexpr auto memoryCheckInterval = std::chrono::milliseconds(10);
 
-// Reads the pipe to its end; false when the time limit comes first.
-bool readAll(int fd, std::string& bytes) {
+// The child's memory in RAM and swap, in KiB; 0 when it cannot be read.
+// Resident rather than mapped memory: AddressSanitizer maps terabytes it never touches.
+std::size_t memoryInUseKiB(pid_t child) {
+    std::ifstream status("/proc/" + std::to_string(child) + "/status");
+    std::size_t total = 0;
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("VmRSS:") || line.starts_with("VmSwap:"))
+            total += std::strtoull(line.c_str() + line.find(':') + 1, nullptr, 10);
+    return total;
+}
+
+enum class Reading { ended, timedOut, outOfMemory };
+
+// Reads the pipe to its end, unless the time limit comes first or the child
+// grows past the memory limit.
+Reading readAll(pid_t child, int fd, std::string& bytes) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     char buffer[65536];
     for (;;) {
+        if (memoryInUseKiB(child) > memoryLimitMiB * 1024) return Reading::outOfMemory;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return false;
+        if (left.count() <= 0) return Reading::timedOut;
         pollfd p{fd, POLLIN, 0};
-        int ready = ::poll(&p, 1, static_cast<int>(left.count()));
-        if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return false;  // the time limit
-        if (ready < 0) return true;    // a broken pipe: what was read is all there is
+        int ready = ::poll(&p, 1, static_cast<int>(std::min(left, memoryCheckInterval).count()));
+        if (ready == 0 || (ready < 0 && errno == EINTR)) continue;
+        if (ready < 0) return Reading::ended;  // a broken pipe: what was read is all there is
         ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return true;
+        if (n <= 0) return Reading::ended;
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
 }
@@ -245,6 +269,7 @@ Loaded load(const std::string& menuPath) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
     if (::pipe(channel) != 0) return {std::nullopt, libraryFailed + " (" + std::strerror(errno) + ")"};
+    const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(channel[0]);
@@ -253,6 +278,9 @@ Loaded load(const std::string& menuPath) {
     }
     if (child == 0) {
         ::close(channel[0]);
+        // A tool killed from outside takes the child along, rather than leave it reading on.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent) ::_exit(1);
         ::dup2(STDERR_FILENO, STDOUT_FILENO);  // what the library prints is no part of the menu
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
@@ -261,15 +289,17 @@ Loaded load(const std::string& menuPath) {
     }
     ::close(channel[1]);
     std::string message;
-    const bool ended = readAll(channel[0], message);
+    const Reading reading = readAll(child, channel[0], message);
     ::close(channel[0]);
-    if (!ended) ::kill(child, SIGKILL);
+    if (reading != Reading::ended) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
 
-    if (!ended)
+    if (reading == Reading::timedOut)
         return {std::nullopt, libraryFailed + " (no menu after " + std::to_string(timeLimit.count()) + " seconds)"};
+    if (reading == Reading::outOfMemory)
+        return {std::nullopt, libraryFailed + " (out of memory: more than " + std::to_string(memoryLimitMiB) + " MiB)"};
     if (WIFSIGNALED(status))
         return {std::nullopt, libraryFailed + " (signal " + std::to_string(WTERMSIG(status)) + ", " +
                                   strsignal(WTERMSIG(status)) + ")"};

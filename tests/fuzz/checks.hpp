@@ -2,6 +2,7 @@
 // reads a value back. A broken rule aborts, which the fuzzer records.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -18,7 +19,10 @@ inline void require(bool ok, const char* what, std::string_view value) {
     if (!ok) fail(what, value);
 }
 
-inline bool validUtf8(std::string_view text) {
+// Decodes text as UTF-8 and hands each code point to accept: false at the
+// first byte that starts no well-formed character or code point it refuses.
+template <typename Accept>
+bool eachCodePoint(std::string_view text, Accept accept) {
     for (std::size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
         std::size_t n = c < 0x80 ? 1 : c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
@@ -31,18 +35,29 @@ inline bool validUtf8(std::string_view text) {
         }
         const std::uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
         if (code < least[n] || code > 0x10ffff || (code >= 0xd800 && code <= 0xdfff)) return false;
+        if (!accept(code)) return false;
         i += n;
     }
     return true;
 }
 
-// An XML attribute value or text as libxml2 reads it: valid UTF-8, only the
-// controls XML 1.0 allows, no markup byte, and "&" only in the four entities.
+inline bool validUtf8(std::string_view text) {
+    return eachCodePoint(text, [](std::uint32_t) { return true; });
+}
+
+// XML 1.0's Char production: what a parser takes as character data at all.
+inline bool isXmlChar(std::uint32_t c) {
+    return c == '\t' || c == '\n' || c == '\r' || (c >= 0x20 && c <= 0xd7ff) || (c >= 0xe000 && c <= 0xfffd) ||
+           (c >= 0x10000 && c <= 0x10ffff);
+}
+
+// An XML attribute value or text as libxml2 reads it: valid UTF-8, only XML
+// characters, no markup byte, and "&" only in the four entities.
 inline void wellFormedXmlValue(std::string_view text) {
     require(validUtf8(text), "XML value is not UTF-8", text);
+    require(eachCodePoint(text, isXmlChar), "no XML character", text);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        require(c >= 0x20 || c == '\t' || c == '\n' || c == '\r', "control byte in XML", text);
         require(c != '<' && c != '>' && c != '"', "markup byte in XML", text);
         if (c == '&') {
             const std::string_view rest = text.substr(i);

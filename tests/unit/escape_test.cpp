@@ -64,6 +64,13 @@ TEST(Escape, XmlKeepsOnlyWhatXmlAllows) {
         {"overlong \xc0\xaf", "overlong \xef\xbf\xbd\xef\xbf\xbd"},
         {"surrogate \xed\xa0\x80", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
         {"<\x01&>", "&lt;&amp;&gt;"},
+        // U+FFFE and U+FFFF are no XML characters; their neighbours, the other
+        // non-characters, DEL and the C1 controls are, and stay.
+        {"A\xef\xbf\xbe" "B", "A\xef\xbf\xbd" "B"},
+        {"\xef\xbf\xbf\xef\xbf\xbe", "\xef\xbf\xbd\xef\xbf\xbd"},
+        {"\xef\xbf\xbd \xef\xbf\xbc \xed\x9f\xbf \xee\x80\x80", "\xef\xbf\xbd \xef\xbf\xbc \xed\x9f\xbf \xee\x80\x80"},
+        {"\xef\xb7\x90 \xf0\x9f\xbf\xbe \xf4\x8f\xbf\xbf", "\xef\xb7\x90 \xf0\x9f\xbf\xbe \xf4\x8f\xbf\xbf"},
+        {"del\x7f c1\xc2\x85", "del\x7f c1\xc2\x85"},
     };
     for (const auto& [value, escaped] : cases) EXPECT_EQ(common::escapeXml(value), escaped) << value;
 }

@@ -28,7 +28,7 @@ TEST(FirstNameMatch, AgreesWithFindInameOnTrickyNames) {
     const char* patterns[] = {
         "firefox*", "FIREFOX*", "fire*", "f*", "icons*", "ICO*", "my icon*", "my*", "a*b*", "a\\*b*", "q?*",
         "q\\?*", "[x]*", "\\[x]*", ".hid*", "*.svg", "zzz*", "hicolor/48x48*", "back\\\\slash*", "semi;colon*",
-        "it's*", "", "*", "sub*", "deeper",
+        "it's*", "", "*", "sub*", "deeper", "[[:upper:]]*", "[[:lower:]]*", "*[[:upper:]][[:upper:]][[:upper:]]",
     };
     for (const std::string& start : {root, root + "/"}) {
         const common::TreeIndex index = common::indexTree(start);
