@@ -42,7 +42,11 @@ std::vector<Item> items(Items... list) {
 std::string render(const std::string& target, int baseDepth, std::vector<Item> rootItems) {
     Directory root;
     root.items = std::move(rootItems);
-    xdgmenu::Run run{xdgmenu::formatNamed(target), baseDepth, [](const std::string& icon) { return "[" + icon + "]"; }};
+    xdgmenu::Run run;
+    run.format = xdgmenu::formatNamed(target);
+    run.baseDepth = baseDepth;
+    run.resolveIcon = [](const std::string& icon) { return "[" + icon + "]"; };
+    run.iconFile = [](const std::string& icon) { return icon; };
     std::string text = xdgmenu::menuText(run, root);
     text.pop_back();  // the frame's final line feed
     return text;
@@ -80,8 +84,8 @@ TEST(Walk, IndentationByDepthForEveryTarget) {
               "        <Program label=\"f\" icon=\"f.png\">f </Program>\n"
               "    </Menu>\n");
     EXPECT_EQ(render("openbox", 1, tree()),
-              "\n    <menu id=\"openbox-outer\" label=\"outer\" icon=\"\">\n"
-              "        <menu id=\"openbox-inner\" label=\"inner\" icon=\"\">\n"
+              "\n    <menu id=\"openbox-outer\" label=\"outer\">\n"
+              "        <menu id=\"openbox-inner\" label=\"inner\">\n"
               "            <item label=\"e\" icon=\"e.png\">\n"
               "                <action name=\"Execute\">\n"
               "                    <execute>e </execute>\n"
@@ -161,7 +165,10 @@ TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
     const std::optional<Directory> back = menutree::decode(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(menutree::encode(*back), bytes);
-    const xdgmenu::Run run{xdgmenu::formatNamed("openbox"), 1, [](const std::string& icon) { return icon; }};
+    xdgmenu::Run run;
+    run.format = xdgmenu::formatNamed("openbox");
+    run.baseDepth = 1;
+    run.iconFile = [](const std::string& icon) { return icon; };
     EXPECT_EQ(xdgmenu::menuText(run, *back), xdgmenu::menuText(run, root));
 
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})
