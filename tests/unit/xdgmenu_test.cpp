@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "formats/formats.hpp"
 #include "xdgmenu.hpp"
 
@@ -121,6 +123,19 @@ TEST(Walk, RepeatedOpenboxIdsGetANumber) {
                                     directory("a-2", items(entry("z"))), directory("a", items(entry("w")))));
     for (const char* id : {"\"openbox-a\"", "\"openbox-a-2\"", "\"openbox-a-2-2\"", "\"openbox-a-3\""})
         EXPECT_NE(text.find(std::string("<menu id=") + id), std::string::npos) << id;
+}
+
+// Each repeat of an id must not count up from "-2" again: 20,000 repeats
+// took 15 seconds that way, and take milliseconds with a number kept per id.
+TEST(Walk, ManyRepeatsOfOneOpenboxIdTakeLinearTime) {
+    const int repeats = 20000;
+    std::vector<Item> many;
+    for (int i = 0; i < repeats; ++i) many.push_back(directory("a", items(entry("x"))));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = render("openbox", 1, std::move(many));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(text.find("<menu id=\"openbox-a-" + std::to_string(repeats) + "\""), std::string::npos);
+    EXPECT_LT(took, std::chrono::seconds(5));
 }
 
 TEST(Entries, ValuesEscapedForEachFormat) {
