@@ -125,17 +125,18 @@ TEST(Walk, RepeatedOpenboxIdsGetANumber) {
         EXPECT_NE(text.find(std::string("<menu id=") + id), std::string::npos) << id;
 }
 
-// Each repeat of an id must not count up from "-2" again: 20,000 repeats
-// took 15 seconds that way, and take milliseconds with a number kept per id.
+// Each repeat of an id must not count up from "-2" again: 50,000 repeats took
+// about 90 seconds that way, and take a fraction of one with a number kept
+// per id (a second or two in the sanitized build).
 TEST(Walk, ManyRepeatsOfOneOpenboxIdTakeLinearTime) {
-    const int repeats = 20000;
+    const int repeats = 50000;
     std::vector<Item> many;
     for (int i = 0; i < repeats; ++i) many.push_back(directory("a", items(entry("x"))));
     const auto start = std::chrono::steady_clock::now();
     const std::string text = render("openbox", 1, std::move(many));
     const auto took = std::chrono::steady_clock::now() - start;
     EXPECT_NE(text.find("<menu id=\"openbox-a-" + std::to_string(repeats) + "\""), std::string::npos);
-    EXPECT_LT(took, std::chrono::seconds(5));
+    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST(Entries, ValuesEscapedForEachFormat) {
