@@ -1,4 +1,7 @@
 #include <dlfcn.h>
+#include <sys/stat.h>
+
+#include <optional>
 
 #include <gtk/gtk.h>
 
@@ -9,7 +12,10 @@ namespace xdgmenu {
 
 namespace {
 const std::string miniIcons = "/usr/local/lib/X11/mini-icons/";
-constexpr int iconSize = 24;
+constexpr int fluxboxIconSize = 24;
+// Openbox scales an icon to its menu row: a 24 px file shrinks cleanly to the
+// usual 16-20 px row and still holds up under a larger font.
+constexpr int openboxIconSize = 24;
 constexpr const char* gtkLibrary = "libgtk-x11-2.0.so.0";
 
 template <typename Function>
@@ -68,20 +74,53 @@ IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
 }
 }  // namespace
 
+// Desktop files name icons in reverse-DNS form (org.xfce.mousepad), so only a
+// final image extension is cut for the theme; every other dot is part of the name.
+std::string themeIconName(const std::string& icon) {
+    const std::size_t dot = icon.rfind('.');
+    if (dot == std::string::npos) return icon;
+    const std::string extension = common::lowercase(std::string_view(icon).substr(dot + 1));
+    const bool image = extension == "png" || extension == "xpm" || extension == "svg" || extension == "svgz";
+    return image ? icon.substr(0, dot) : icon;
+}
+
+namespace {
+// The file the theme gives for a name at the size asked; empty when it has none.
+std::optional<std::string> themeFile(IconTheme& holder, const std::string& name, int size) {
+    IconTheme::Loaded* gtk = loadedToolkit(holder);
+    if (!gtk) return std::nullopt;
+    HeldIconInfo found(
+        gtk->lookupIcon(gtk->theme, name.c_str(), size, static_cast<GtkIconLookupFlags>(holder.lookupFlags)),
+        gtk->infoFree);
+    if (!found.info) return std::nullopt;
+    const gchar* file = gtk->infoFilename(found.info);
+    return std::string(file ? file : "");
+}
+
+bool isRegularFile(const std::string& path) {
+    struct stat s;
+    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
+}
+}  // namespace
+
 // An absolute path wins, then the mini-icons folder (extension kept), then the
-// theme, asked for the name cut at its first ".".
+// theme; a name the theme lacks is written bare.
 std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     if (icon.rfind('/', 0) == 0) return "<" + icon + ">";
     if (common::exists(miniIcons + icon)) return "<" + miniIcons + icon + ">";
-    const std::string themeName = common::orEmpty(common::left(icon, common::instr(icon, ".") - 1));
-    IconTheme::Loaded* gtk = loadedToolkit(holder);
-    if (!gtk) return themeName;
-    HeldIconInfo found(
-        gtk->lookupIcon(gtk->theme, themeName.c_str(), iconSize, static_cast<GtkIconLookupFlags>(holder.lookupFlags)),
-        gtk->infoFree);
-    if (!found.info) return themeName;
-    const gchar* file = gtk->infoFilename(found.info);
-    return file && *file ? std::string("<").append(file).append(">") : std::string();
+    const std::string name = themeIconName(icon);
+    const std::optional<std::string> file = themeFile(holder, name, fluxboxIconSize);
+    if (!file) return name;
+    return file->empty() ? std::string() : std::string("<").append(*file).append(">");
+}
+
+// Openbox reads an icon only as a path to an image file and complains about
+// anything else, so whatever does not lead to a file gives nothing.
+std::string openboxIconFile(IconTheme& holder, const std::string& icon) {
+    if (icon.empty()) return std::string();
+    if (icon.rfind('/', 0) == 0) return isRegularFile(icon) ? icon : std::string();
+    if (isRegularFile(miniIcons + icon)) return miniIcons + icon;
+    return themeFile(holder, themeIconName(icon), openboxIconSize).value_or(std::string());
 }
 
 }  // namespace xdgmenu

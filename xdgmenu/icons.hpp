@@ -1,5 +1,5 @@
-// Fluxbox icons: file paths in angle brackets, found through the mini-icons
-// folder and the GTK+ 2 icon theme.
+// Icons as files, found through the mini-icons folder and the GTK+ 2 icon
+// theme: in angle brackets for Fluxbox, plain paths for Openbox.
 #pragma once
 
 #include <memory>
@@ -20,6 +20,11 @@ struct IconTheme {
     ~IconTheme();
 };
 
+// The name the theme is asked for: the icon value without a final image extension.
+std::string themeIconName(const std::string& icon);
+// "<path>", or the bare name when nothing has it.
 std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
+// The icon's file, or empty when it has none.
+std::string openboxIconFile(IconTheme& theme, const std::string& icon);
 
 }  // namespace xdgmenu

@@ -164,6 +164,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
+        writeError("wm-xdgmenu: " + menuPath + ": menus nested deeper than " + std::to_string(format->maxDepth) +
+                   " levels\n");
+        return 1;
+    }
+
     xdgmenu::IconTheme iconTheme(iconLookupFlags);
     xdgmenu::Run run;
     run.format = format;
@@ -171,6 +177,7 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
+    run.iconFile = [&](const std::string& icon) { return xdgmenu::openboxIconFile(iconTheme, icon); };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "xdgmenu.hpp"
 
 namespace xdgmenu {
@@ -9,6 +11,14 @@ std::string menuText(const Run& run, const menutree::Directory& root) {
 }
 
 std::string emptyMenuText(const Run& run) { return run.format->frame(run, std::string()); }
+
+int submenuDepth(const menutree::Directory& directory) {
+    int deepest = 0;
+    for (const menutree::Item& item : directory.items)
+        if (item.type == menutree::directoryItem && !item.directory->items.empty())
+            deepest = std::max(deepest, 1 + submenuDepth(*item.directory));
+    return deepest;
+}
 
 // A separator is written only in front of a following directory or entry of the
 // same directory, at that item's depth; a run of them gives one.

@@ -3,7 +3,7 @@
 #pragma once
 
 #include <functional>
-#include <set>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 
@@ -18,16 +18,17 @@ struct Format;
 struct Run {
     const Format* format = nullptr;
     int baseDepth = 0;
-    std::function<std::string(const std::string&)> resolveIcon;
+    std::function<std::string(const std::string&)> resolveIcon;  // Fluxbox's form: "<path>" or a bare name
     std::string terminalPrefix = "xterm -e ";
     bool pipe = false;  // the window manager runs the tool and reads its output as a menu
+    std::function<std::string(const std::string&)> iconFile;  // an icon's file, or empty
 };
 
 // The menu text being built, and the menu ids written into it so far, for the
-// formats whose submenus are named.
+// formats whose submenus are named, with the next number to try for each.
 struct Output {
     std::string text;
-    std::set<std::string> ids;
+    std::unordered_map<std::string, int> ids;
 };
 
 // How one window manager's menu is written: each submenu's opening and
@@ -42,12 +43,19 @@ struct Format {
     void (*entry)(const Run&, const menutree::Entry&, const std::string& command, int depth, Output&);
     void (*separator)(const Run&, int depth, Output&);
     std::string (*frame)(const Run&, std::string&& items);
+    int maxDepth = menutree::maxDepth;  // submenu levels the window manager's reader takes
 };
+
+// Parsers such as libxml2 refuse documents nested more than 256 elements deep;
+// this leaves room for the file's own root menus and an item's action.
+inline constexpr int xmlMaxDepth = 250;
 
 // The whole output of a tree, frame included.
 std::string menuText(const Run& run, const menutree::Directory& root);
 // The output when the menu library built no tree: the frame around nothing.
 std::string emptyMenuText(const Run& run);
+// The deepest level of submenus that the walk writes (0: items only).
+int submenuDepth(const menutree::Directory& directory);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);

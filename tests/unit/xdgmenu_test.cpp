@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "formats/formats.hpp"
 #include "xdgmenu.hpp"
 
@@ -42,7 +44,11 @@ std::vector<Item> items(Items... list) {
 std::string render(const std::string& target, int baseDepth, std::vector<Item> rootItems) {
     Directory root;
     root.items = std::move(rootItems);
-    xdgmenu::Run run{xdgmenu::formatNamed(target), baseDepth, [](const std::string& icon) { return "[" + icon + "]"; }};
+    xdgmenu::Run run;
+    run.format = xdgmenu::formatNamed(target);
+    run.baseDepth = baseDepth;
+    run.resolveIcon = [](const std::string& icon) { return "[" + icon + "]"; };
+    run.iconFile = [](const std::string& icon) { return icon; };
     std::string text = xdgmenu::menuText(run, root);
     text.pop_back();  // the frame's final line feed
     return text;
@@ -80,8 +86,8 @@ TEST(Walk, IndentationByDepthForEveryTarget) {
               "        <Program label=\"f\" icon=\"f.png\">f </Program>\n"
               "    </Menu>\n");
     EXPECT_EQ(render("openbox", 1, tree()),
-              "\n    <menu id=\"openbox-outer\" label=\"outer\" icon=\"\">\n"
-              "        <menu id=\"openbox-inner\" label=\"inner\" icon=\"\">\n"
+              "\n    <menu id=\"openbox-outer\" label=\"outer\">\n"
+              "        <menu id=\"openbox-inner\" label=\"inner\">\n"
               "            <item label=\"e\" icon=\"e.png\">\n"
               "                <action name=\"Execute\">\n"
               "                    <execute>e </execute>\n"
@@ -117,6 +123,20 @@ TEST(Walk, RepeatedOpenboxIdsGetANumber) {
                                     directory("a-2", items(entry("z"))), directory("a", items(entry("w")))));
     for (const char* id : {"\"openbox-a\"", "\"openbox-a-2\"", "\"openbox-a-2-2\"", "\"openbox-a-3\""})
         EXPECT_NE(text.find(std::string("<menu id=") + id), std::string::npos) << id;
+}
+
+// Each repeat of an id must not count up from "-2" again: 50,000 repeats took
+// about 90 seconds that way, and take a fraction of one with a number kept
+// per id (a second or two in the sanitized build).
+TEST(Walk, ManyRepeatsOfOneOpenboxIdTakeLinearTime) {
+    const int repeats = 50000;
+    std::vector<Item> many;
+    for (int i = 0; i < repeats; ++i) many.push_back(directory("a", items(entry("x"))));
+    const auto start = std::chrono::steady_clock::now();
+    const std::string text = render("openbox", 1, std::move(many));
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_NE(text.find("<menu id=\"openbox-a-" + std::to_string(repeats) + "\""), std::string::npos);
+    EXPECT_LT(took, std::chrono::seconds(20));
 }
 
 TEST(Entries, ValuesEscapedForEachFormat) {
@@ -161,7 +181,10 @@ TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
     const std::optional<Directory> back = menutree::decode(bytes);
     ASSERT_TRUE(back);
     EXPECT_EQ(menutree::encode(*back), bytes);
-    const xdgmenu::Run run{xdgmenu::formatNamed("openbox"), 1, [](const std::string& icon) { return icon; }};
+    xdgmenu::Run run;
+    run.format = xdgmenu::formatNamed("openbox");
+    run.baseDepth = 1;
+    run.iconFile = [](const std::string& icon) { return icon; };
     EXPECT_EQ(xdgmenu::menuText(run, *back), xdgmenu::menuText(run, root));
 
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})

@@ -30,6 +30,6 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format jwm{"jwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame};
+const Format jwm{"jwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth};
 
 }  // namespace xdgmenu

@@ -7,28 +7,40 @@ namespace xdgmenu {
 namespace {
 
 // Openbox shows the first menu's items for every later menu with the same id:
-// a repeated id gets "-2", "-3", ...; the first keeps the plain id.
-std::string uniqueId(const std::string& id, Output& out) {
-    std::string unique = id;
-    for (int n = 2; out.ids.count(unique); ++n) unique = id + "-" + std::to_string(n);
-    out.ids.insert(unique);
-    return unique;
+// a repeated id gets "-2", "-3", ...; the first keeps the plain id. The id is
+// compared as written, since escaping can make two names one, and each id
+// keeps its next number so that many repeats cost no rescan.
+std::string uniqueId(const std::string& written, Output& out) {
+    auto [plain, isNew] = out.ids.try_emplace(written, 2);
+    if (isNew) return written;
+    for (;;) {
+        std::string candidate = written + "-" + std::to_string(plain->second++);
+        if (out.ids.try_emplace(candidate, 2).second) return candidate;
+    }
 }
 
-void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
-    const std::string id = uniqueId("openbox-" + d.menuId, out);
-    out.text += indentation(depth) + "<menu id=\"" + common::escapeXml(id) + "\" label=\"" + common::escapeXml(d.name) +
-                "\" icon=\"" + common::escapeXml(d.icon) + "\">\n";
+// Openbox takes "_" as the mark of the next letter's shortcut and hides it; "__" shows one.
+std::string label(const std::string& name) { return common::escapeXml(common::orEmpty(common::replace(name, "_", "__"))); }
+
+// Openbox reads an icon only as a file path: anything else gives no attribute.
+std::string iconAttribute(const Run& run, const std::string& icon) {
+    const std::string file = run.iconFile(icon);
+    return file.empty() ? std::string() : " icon=\"" + common::escapeXml(file) + "\"";
+}
+
+void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
+    const std::string id = uniqueId(common::escapeXml("openbox-" + d.menuId), out);
+    out.text += indentation(depth) + "<menu id=\"" + id + "\" label=\"" + label(d.name) + "\"" +
+                iconAttribute(run, d.icon) + ">\n";
 }
 
 void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
     out.text += indentation(depth) + "</menu>\n";
 }
 
-void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
+void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     const std::string indent = indentation(depth);
-    out.text += indent + "<item label=\"" + common::escapeXml(e.name) + "\" icon=\"" + common::escapeXml(e.icon) +
-                "\">\n";
+    out.text += indent + "<item label=\"" + label(e.name) + "\"" + iconAttribute(run, e.icon) + ">\n";
     out.text += indent + "    <action name=\"Execute\">\n";
     out.text += indent + "        <execute>" + common::escapeXml(command) + "</execute>\n";
     out.text += indent + "    </action>\n";
@@ -45,6 +57,6 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format openbox{"openbox", 1, true, openSubmenu, closeSubmenu, entry, separator, frame};
+const Format openbox{"openbox", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth};
 
 }  // namespace xdgmenu
