@@ -1,0 +1,104 @@
+// Any tree the menu-loading child can hand over, written in every format: the
+// line formats never let a value change the menu's lines, and the XML formats
+// parse with libxml2, the parser Openbox reads its menus with, Openbox's ids unique.
+#include <cstdint>
+#include <set>
+
+#include <libxml/parser.h>
+
+#include "checks.hpp"
+#include "formats/formats.hpp"
+#include "menutree.hpp"
+#include "xdgmenu.hpp"
+
+namespace {
+
+using menutree::Directory;
+
+// The same tree with every non-empty value made "x": the lines it gives are the
+// lines the menu must have whatever its values hold.
+Directory shapeOf(const Directory& d) {
+    const auto x = [](const std::string& value) { return value.empty() ? value : std::string("x"); };
+    Directory shape;
+    shape.menuId = x(d.menuId);
+    shape.name = x(d.name);
+    shape.icon = x(d.icon);
+    for (const menutree::Item& item : d.items) {
+        menutree::Item copy;
+        copy.type = item.type;
+        if (item.directory) copy.directory = std::make_unique<Directory>(shapeOf(*item.directory));
+        copy.entry = {x(item.entry.name), x(item.entry.command), x(item.entry.icon), item.entry.terminal};
+        shape.items.push_back(std::move(copy));
+    }
+    return shape;
+}
+
+long lineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
+
+// Openbox shows the first menu of an id for every later one.
+void requireUniqueMenuIds(xmlNodePtr node, std::set<std::string>& ids, const std::string& menu) {
+    for (; node; node = node->next) {
+        if (node->type != XML_ELEMENT_NODE) continue;
+        if (xmlStrEqual(node->name, BAD_CAST "menu")) {
+            if (xmlChar* id = xmlGetProp(node, BAD_CAST "id")) {
+                const bool unique = ids.insert(reinterpret_cast<const char*>(id)).second;
+                xmlFree(id);
+                fuzzcheck::require(unique, "repeated Openbox menu id", menu);
+            }
+        }
+        requireUniqueMenuIds(node->children, ids, menu);
+    }
+}
+
+void requireXml(const std::string& document, bool openbox, const std::string& menu) {
+    xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "menu.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    fuzzcheck::require(doc != nullptr, "libxml2 refuses the menu", menu);
+    std::set<std::string> ids;
+    if (openbox) requireUniqueMenuIds(xmlDocGetRootElement(doc), ids, menu);
+    xmlFreeDoc(doc);
+}
+
+// The document each XML format's output is read as.
+std::string xmlDocument(std::string_view format, bool pipe, const std::string& text) {
+    if (pipe) return text;
+    if (format == "openbox")
+        return "<openbox_menu xmlns=\"http://openbox.org/3.4/menu\"><menu id=\"root-menu\" label=\"Menu\">" + text +
+               "</menu></openbox_menu>";
+    return "<JWM><RootMenu onroot=\"1\">" + text + "</RootMenu></JWM>";
+}
+
+void silence(void*, const char*, ...) {}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::optional<Directory> tree =
+        menutree::decode(std::string_view(reinterpret_cast<const char*>(data), size));
+    if (!tree) return 0;
+    xmlSetGenericErrorFunc(nullptr, silence);
+    const Directory shape = shapeOf(*tree);
+    const int depth = xdgmenu::submenuDepth(*tree);
+    std::set<const xdgmenu::Format*> done;
+    for (const xdgmenu::WindowManager& w : xdgmenu::windowManagers()) {
+        // The tool refuses a menu nested deeper than the format's reader takes.
+        if (!done.insert(w.format).second || depth > w.format->maxDepth) continue;
+        for (const bool pipe : {false, true}) {
+            xdgmenu::Run run;
+            run.format = w.format;
+            run.baseDepth = w.format->baseDepth;
+            run.resolveIcon = run.iconFile = [](const std::string& icon) { return icon; };
+            run.pipe = pipe;
+            const std::string text = xdgmenu::menuText(run, *tree);
+            const std::string_view name = w.format->name;
+            if (name == "openbox" || name == "jwm") {
+                // XML reads a line break in a value as a blank; the parser is the rule here.
+                requireXml(xmlDocument(name, pipe, text), name == "openbox", text);
+            } else {
+                fuzzcheck::require(lineCount(text) == lineCount(xdgmenu::menuText(run, shape)),
+                                   "a value changed the menu's lines", text);
+            }
+        }
+    }
+    return 0;
+}
