@@ -84,4 +84,23 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     return file && *file ? "<" + std::string(file) + ">" : std::string();
 }
 
+// The Fluxbox order, without the angle brackets and without a bare name for an
+// icon the theme lacks; only an image extension is cut from a theme name.
+std::string resolveIconFile(IconTheme& holder, const std::string& icon, int size) {
+    if (icon.empty()) return std::string();
+    if (icon.rfind('/', 0) == 0) return icon;
+    if (common::exists(miniIcons + icon)) return miniIcons + icon;
+    std::string themeName = icon;
+    for (const std::string_view extension : {".png", ".xpm", ".svg"})
+        if (themeName.ends_with(extension)) themeName.resize(themeName.size() - extension.size());
+    IconTheme::Loaded* gtk = loadedToolkit(holder);
+    if (!gtk) return std::string();
+    HeldIconInfo found(
+        gtk->lookupIcon(gtk->theme, themeName.c_str(), size, static_cast<GtkIconLookupFlags>(holder.lookupFlags)),
+        gtk->infoFree);
+    if (!found.info) return std::string();
+    const gchar* file = gtk->infoFilename(found.info);
+    return file ? std::string(file) : std::string();
+}
+
 }  // namespace xdgmenu

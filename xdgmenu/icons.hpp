@@ -21,5 +21,8 @@ struct IconTheme {
 };
 
 std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
+// The icon's file as a plain path, looked up as for Fluxbox but at the given
+// size; nothing when there is none.
+std::string resolveIconFile(IconTheme& theme, const std::string& icon, int size);
 
 }  // namespace xdgmenu

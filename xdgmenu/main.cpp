@@ -171,6 +171,7 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
+    run.iconFile = [&](const std::string& icon, int size) { return xdgmenu::resolveIconFile(iconTheme, icon, size); };
     run.terminalPrefix = std::string(common::terminalPrefix);
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));

@@ -13,6 +13,9 @@ constexpr WindowManager names[] = {
     {"jwm", &jwm, "JWM <Menu> elements for an <Include>d file"},
     {"fluxbox", &fluxbox, "Fluxbox menu lines for an [include]d file"},
     {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
+    {"fvwm", &fvwm, "fvwm menus for Read or PipeRead (root menu wm-xdgmenu)"},
+    {"twm", &twm, "twm menus for .twmrc (root menu wm-xdgmenu)"},
+    {"blackbox", &blackbox, "Blackbox menu lines for an [include]d file"},
 };
 }  // namespace
 
