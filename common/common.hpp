@@ -112,7 +112,7 @@ std::string escapeFvwmLabel(std::string_view value);
 // the end followed by a space (fvwm joins a line ending in one to the next).
 std::string escapeFvwmCommand(std::string_view value);
 // A twm double-quoted string (labels and commands): " and \ after a
-// backslash, a line break as a space.
+// backslash, a line break as a space, a final \ as \134.
 std::string escapeTwmString(std::string_view value);
 // A Blackbox label in (...): ( ) \ after a backslash, a line break as a space.
 std::string escapeBlackboxLabel(std::string_view value);

@@ -139,7 +139,12 @@ std::string escapeFvwmCommand(std::string_view value) {
     return escaped;
 }
 
-std::string escapeTwmString(std::string_view value) { return escapeWithBackslash(value, "\"\\"); }
+// twm's scanner takes a quote after a backslash as part of the string, even
+// when that backslash is escaped itself: a final backslash is written in octal.
+std::string escapeTwmString(std::string_view value) {
+    if (!value.ends_with('\\')) return escapeWithBackslash(value, "\"\\");
+    return escapeWithBackslash(value.substr(0, value.size() - 1), "\"\\") + "\\134";
+}
 
 std::string escapeBlackboxLabel(std::string_view value) { return escapeWithBackslash(value, "()\\"); }
 

@@ -19,7 +19,7 @@ void entry(const Run&, const menutree::Entry& e, const std::string& command, int
                 common::escapeBlackboxCommand(command) + "}\n";
 }
 
-void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "[separator]\n"; }
+void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "[sep]\n"; }
 
 }  // namespace
 
