@@ -113,6 +113,20 @@ std::string iceBareIcon(std::string_view icon);
 std::string escapeFluxboxLabel(std::string_view value);
 // } as \} in a Fluxbox command.
 std::string escapeFluxboxCommand(std::string_view value);
+// An fvwm menu label in double quotes: " and \ after a backslash, & % * $
+// doubled (hot-key, mini-icon, picture and variable marks); a line break or
+// tab as a space (a tab would start another column).
+std::string escapeFvwmLabel(std::string_view value);
+// An fvwm Exec command: $ as $$, a line break as a space, and a backslash at
+// the end followed by a space (fvwm joins a line ending in one to the next).
+std::string escapeFvwmCommand(std::string_view value);
+// A twm double-quoted string (labels and commands): " and \ after a
+// backslash, a line break as a space, a final \ as \134.
+std::string escapeTwmString(std::string_view value);
+// A Blackbox label in (...): ( ) \ after a backslash, a line break as a space.
+std::string escapeBlackboxLabel(std::string_view value);
+// A Blackbox command in {...}: { } \ after a backslash, a line break as a space.
+std::string escapeBlackboxCommand(std::string_view value);
 // Line feeds and carriage returns as spaces: a value for a line of its own.
 std::string oneLine(std::string_view value);
 

@@ -112,6 +112,65 @@ std::string escapeFluxboxLabel(std::string_view value) { return escapeLineValue(
 
 std::string escapeFluxboxCommand(std::string_view value) { return escapeLineValue(value, '}'); }
 
+namespace {
+// A value in which a backslash takes the next byte as written: each of the
+// given bytes gets one in front, and a line break is written as a space.
+std::string escapeWithBackslash(std::string_view value, std::string_view special) {
+    std::string escaped;
+    escaped.reserve(value.size() + 2);
+    for (const char c : value) {
+        if (isLineBreak(c)) {
+            escaped += ' ';
+            continue;
+        }
+        if (special.find(c) != std::string_view::npos) escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+}  // namespace
+
+std::string escapeFvwmLabel(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size() + 2);
+    for (const char c : value) {
+        switch (c) {
+            case '"': escaped += "\\\""; break;
+            case '\\': escaped += "\\\\"; break;
+            case '&': case '%': case '*': case '$': escaped += c; escaped += c; break;
+            case '\n': case '\r': case '\t': escaped += ' '; break;
+            default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
+std::string escapeFvwmCommand(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size() + 2);
+    for (const char c : value) {
+        if (isLineBreak(c)) {
+            escaped += ' ';
+        } else {
+            escaped += c;
+            if (c == '$') escaped += c;
+        }
+    }
+    if (!value.empty() && value.back() == '\\') escaped += ' ';
+    return escaped;
+}
+
+// twm's scanner takes a quote after a backslash as part of the string, even
+// when that backslash is escaped itself: a final backslash is written in octal.
+std::string escapeTwmString(std::string_view value) {
+    if (!value.ends_with('\\')) return escapeWithBackslash(value, "\"\\");
+    return escapeWithBackslash(value.substr(0, value.size() - 1), "\"\\") + "\\134";
+}
+
+std::string escapeBlackboxLabel(std::string_view value) { return escapeWithBackslash(value, "()\\"); }
+
+std::string escapeBlackboxCommand(std::string_view value) { return escapeWithBackslash(value, "{}\\"); }
+
 std::string oneLine(std::string_view value) {
     std::string line(value);
     for (char& c : line)

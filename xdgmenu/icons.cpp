@@ -13,9 +13,6 @@ namespace xdgmenu {
 namespace {
 const std::string miniIcons = "/usr/local/lib/X11/mini-icons/";
 constexpr int fluxboxIconSize = 24;
-// Openbox scales an icon to its menu row: a 24 px file shrinks cleanly to the
-// usual 16-20 px row and still holds up under a larger font.
-constexpr int openboxIconSize = 24;
 constexpr const char* gtkLibrary = "libgtk-x11-2.0.so.0";
 
 template <typename Function>
@@ -114,13 +111,14 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     return file->empty() ? std::string() : std::string("<").append(*file).append(">");
 }
 
-// Openbox reads an icon only as a path to an image file and complains about
-// anything else, so whatever does not lead to a file gives nothing.
-std::string openboxIconFile(IconTheme& holder, const std::string& icon) {
+// Only a path to an image file makes an icon for the formats that read icons
+// as files (Openbox complains about anything else), so whatever does not lead
+// to a file gives nothing.
+std::string iconFile(IconTheme& holder, const std::string& icon, int size) {
     if (icon.empty()) return std::string();
     if (icon.rfind('/', 0) == 0) return isRegularFile(icon) ? icon : std::string();
     if (isRegularFile(miniIcons + icon)) return miniIcons + icon;
-    return themeFile(holder, themeIconName(icon), openboxIconSize).value_or(std::string());
+    return themeFile(holder, themeIconName(icon), size).value_or(std::string());
 }
 
 }  // namespace xdgmenu

@@ -24,7 +24,9 @@ struct IconTheme {
 std::string themeIconName(const std::string& icon);
 // "<path>", or the bare name when nothing has it.
 std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
-// The icon's file, or empty when it has none.
-std::string openboxIconFile(IconTheme& theme, const std::string& icon);
+// The icon's image file for a menu of the given size in pixels: an absolute
+// path to a file, else the file in the mini-icons folder, else the theme's;
+// empty when it has none.
+std::string iconFile(IconTheme& theme, const std::string& icon, int size);
 
 }  // namespace xdgmenu

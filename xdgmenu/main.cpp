@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
-    run.iconFile = [&](const std::string& icon) { return xdgmenu::openboxIconFile(iconTheme, icon); };
+    run.iconFile = [&](const std::string& icon, int size) { return xdgmenu::iconFile(iconTheme, icon, size); };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));

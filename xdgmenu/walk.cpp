@@ -7,7 +7,7 @@ namespace xdgmenu {
 std::string menuText(const Run& run, const menutree::Directory& root) {
     Output out;
     walkDirectory(run, root, true, run.baseDepth, out);
-    return run.format->frame(run, std::move(out.text));
+    return run.format->frame(run, std::move(out.text)) + out.definitions;
 }
 
 std::string emptyMenuText(const Run& run) { return run.format->frame(run, std::string()); }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "menutree.hpp"
 
@@ -21,7 +22,8 @@ struct Run {
     std::function<std::string(const std::string&)> resolveIcon;  // Fluxbox's form: "<path>" or a bare name
     std::string terminalPrefix = "xterm -e ";
     bool pipe = false;  // the window manager runs the tool and reads its output as a menu
-    std::function<std::string(const std::string&)> iconFile;  // an icon's file, or empty
+    // The icon's image file for a menu of the given size in pixels, or empty.
+    std::function<std::string(const std::string& icon, int size)> iconFile;
 };
 
 // The menu text being built, and the menu ids written into it so far, for the
@@ -29,6 +31,12 @@ struct Run {
 struct Output {
     std::string text;
     std::unordered_map<std::string, int> ids;
+    // For the formats that write each submenu as a menu definition of its own:
+    // the enclosing definitions still being written while `text` holds the
+    // innermost one, and the definitions already closed, which follow the
+    // framed root items in the output.
+    std::vector<std::string> unfinished;
+    std::string definitions;
 };
 
 // How one window manager's menu is written: each submenu's opening and

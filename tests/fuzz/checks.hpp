@@ -91,4 +91,74 @@ inline std::string readBack(const std::string& written, char closing) {
     fail("field never closes", written);
 }
 
+// Reads a value in which a backslash takes the next byte as it is (twm's
+// strings, Blackbox's fields): it ends at the first closing byte with no
+// backslash in front, which must be the one appended after it. twm's scanner
+// looks only at the byte before a quote (rawEnd), and reads \NNN as a byte.
+inline std::string readBackslashed(const std::string& written, char closing, std::string_view bare, bool rawEnd,
+                                   bool octal) {
+    const std::string field = written + closing;
+    std::string value;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        require(c != '\n' && c != '\r', "line break in a field", written);
+        const bool ends = c == closing && (rawEnd ? i == 0 || field[i - 1] != '\\' : true);
+        if (ends) {
+            require(i + 1 == field.size(), "field closes early", written);
+            return value;
+        }
+        if (c == '\\' && i + 1 < field.size()) {
+            std::size_t digits = 0;
+            while (octal && digits < 3 && i + 1 + digits < field.size() && field[i + 1 + digits] >= '0' &&
+                   field[i + 1 + digits] <= '7')
+                ++digits;
+            if (digits > 0) {
+                value += static_cast<char>(std::stoi(field.substr(i + 1, digits), nullptr, 8));
+                i += digits;
+            } else {
+                require(!octal || std::string_view("ntbrf").find(field[i + 1]) == std::string_view::npos,
+                        "backslash makes a control character", written);
+                value += field[++i];
+            }
+            continue;
+        }
+        require(bare.find(c) == std::string_view::npos, "bare mark in a field", written);
+        value += c;
+    }
+    fail("field never closes", written);
+}
+
+// An fvwm label in quotes: \x is x, a bare quote ends it; then && %% ** $$ are
+// one byte each, and a single one of them is a mark. No tab: it starts a column.
+inline std::string readBackFvwmLabel(const std::string& written) {
+    const std::string unquoted = readBackslashed(written, '"', "", false, false);
+    std::string value;
+    for (std::size_t i = 0; i < unquoted.size(); ++i) {
+        const char c = unquoted[i];
+        require(c != '\t', "tab in an fvwm label", written);
+        if (std::string_view("&%*$").find(c) != std::string_view::npos) {
+            require(i + 1 < unquoted.size() && unquoted[i + 1] == c, "bare mark in an fvwm label", written);
+            ++i;
+        }
+        value += c;
+    }
+    return value;
+}
+
+// An fvwm command: $$ is $, a bare $ is fvwm's, and no line may end in a backslash.
+inline std::string readBackFvwmCommand(const std::string& written) {
+    require(written.empty() || written.back() != '\\', "fvwm joins the next line", written);
+    std::string value;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        require(c != '\n' && c != '\r', "line break in an fvwm command", written);
+        if (c == '$') {
+            require(i + 1 < written.size() && written[i + 1] == '$', "bare $ in an fvwm command", written);
+            ++i;
+        }
+        value += c;
+    }
+    return value;
+}
+
 }  // namespace fuzzcheck

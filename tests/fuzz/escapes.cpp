@@ -22,5 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string icon = common::iceBareIcon(value);
     fuzzcheck::require(icon == "-" || (icon == value && !icon.empty() && icon.find_first_of(" \t\n\r\"\\") == std::string::npos),
                        "IceWM submenu icon is not one bare word", value);
+
+    const std::string oneLine = common::oneLine(value);
+    std::string spaced = oneLine;
+    for (char& c : spaced)
+        if (c == '\t') c = ' ';
+    fuzzcheck::require(fuzzcheck::readBackFvwmLabel(common::escapeFvwmLabel(value)) == spaced,
+                       "fvwm label read back differs", value);
+    fuzzcheck::require(fuzzcheck::readBackFvwmCommand(common::escapeFvwmCommand(value)) == expected,
+                       "fvwm command read back differs", value);
+    fuzzcheck::require(fuzzcheck::readBackslashed(common::escapeTwmString(value), '"', "", true, true) == oneLine,
+                       "twm string read back differs", value);
+    fuzzcheck::require(fuzzcheck::readBackslashed(common::escapeBlackboxLabel(value), ')', "(", false, false) == oneLine,
+                       "Blackbox label read back differs", value);
+    fuzzcheck::require(fuzzcheck::readBackslashed(common::escapeBlackboxCommand(value), '}', "{", false, false) == oneLine,
+                       "Blackbox command read back differs", value);
     return 0;
 }

@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             xdgmenu::Run run;
             run.format = w.format;
             run.baseDepth = w.format->baseDepth;
-            run.resolveIcon = run.iconFile = [](const std::string& icon) { return icon; };
+            run.resolveIcon = [](const std::string& icon) { return icon; };
+            run.iconFile = [](const std::string& icon, int) { return icon; };
             run.pipe = pipe;
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;

@@ -74,3 +74,38 @@ TEST(Escape, XmlKeepsOnlyWhatXmlAllows) {
     };
     for (const auto& [value, escaped] : cases) EXPECT_EQ(common::escapeXml(value), escaped) << value;
 }
+
+// The marks of each window manager written so that it shows or runs the value
+// (line breaks, and tabs in fvwm labels, as spaces).
+TEST(Escape, FvwmTwmBlackboxMarksReadBackAsWritten) {
+    struct Case {
+        const char* value;
+        const char* fvwmLabel;
+        const char* fvwmCommand;
+        const char* twm;
+        const char* blackboxLabel;
+        const char* blackboxCommand;
+    };
+    const Case cases[] = {
+        {"Tools & Games", "Tools && Games", "Tools & Games", "Tools & Games", "Tools & Games", "Tools & Games"},
+        {"say \"hi\"", "say \\\"hi\\\"", "say \"hi\"", "say \\\"hi\\\"", "say \"hi\"", "say \"hi\""},
+        {"50% *x* $HOME", "50%% **x** $$HOME", "50% *x* $$HOME", "50% *x* $HOME", "50% *x* $HOME", "50% *x* $HOME"},
+        {"(a) {b}", "(a) {b}", "(a) {b}", "(a) {b}", "\\(a\\) {b}", "(a) \\{b\\}"},
+        {"a\\b", "a\\\\b", "a\\b", "a\\\\b", "a\\\\b", "a\\\\b"},
+        // twm takes a quote after any backslash as part of the string; fvwm
+        // joins a line that ends in one to the next
+        {"ends in\\", "ends in\\\\", "ends in\\ ", "ends in\\134", "ends in\\\\", "ends in\\\\"},
+        {"two\nlines\r", "two lines ", "two lines ", "two lines ", "two lines ", "two lines "},
+        {"col\tumn", "col umn", "col\tumn", "col\tumn", "col\tumn", "col\tumn"},
+        {"@side^ ; _x `q`", "@side^ ; _x `q`", "@side^ ; _x `q`", "@side^ ; _x `q`", "@side^ ; _x `q`",
+         "@side^ ; _x `q`"},
+        {"", "", "", "", "", ""},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(common::escapeFvwmLabel(c.value), c.fvwmLabel) << c.value;
+        EXPECT_EQ(common::escapeFvwmCommand(c.value), c.fvwmCommand) << c.value;
+        EXPECT_EQ(common::escapeTwmString(c.value), c.twm) << c.value;
+        EXPECT_EQ(common::escapeBlackboxLabel(c.value), c.blackboxLabel) << c.value;
+        EXPECT_EQ(common::escapeBlackboxCommand(c.value), c.blackboxCommand) << c.value;
+    }
+}

@@ -67,15 +67,15 @@ TEST(Icons, FluxboxAndOpenboxFindReverseDnsNamesInTheTheme) {
     };
     for (const auto& [icon, fluxbox, openbox] : cases) {
         EXPECT_EQ(xdgmenu::resolveFluxboxIcon(theme, icon), fluxbox) << icon;
-        EXPECT_EQ(xdgmenu::openboxIconFile(theme, icon), openbox) << icon;
+        EXPECT_EQ(xdgmenu::iconFile(theme, icon, 24), openbox) << icon;
     }
-    EXPECT_EQ(xdgmenu::openboxIconFile(theme, ""), "");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "", 24), "");
 }
 
 TEST(Icons, NoSvgKeepsScalableFilesOut) {
     useFixtureIcons();
     xdgmenu::IconTheme theme(1);
     EXPECT_EQ(xdgmenu::resolveFluxboxIcon(theme, "svgonly.svg"), "svgonly");
-    EXPECT_EQ(xdgmenu::openboxIconFile(theme, "svgonly"), "");
-    EXPECT_EQ(xdgmenu::openboxIconFile(theme, "org.xfce.mousepad"), apps24 + "org.xfce.mousepad.png");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "svgonly", 24), "");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "org.xfce.mousepad", 24), apps24 + "org.xfce.mousepad.png");
 }

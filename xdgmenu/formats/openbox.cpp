@@ -6,30 +6,21 @@ namespace xdgmenu {
 
 namespace {
 
-// Openbox shows the first menu's items for every later menu with the same id:
-// a repeated id gets "-2", "-3", ...; the first keeps the plain id. The id is
-// compared as written, since escaping can make two names one, and each id
-// keeps its next number so that many repeats cost no rescan.
-std::string uniqueId(const std::string& written, Output& out) {
-    auto [plain, isNew] = out.ids.try_emplace(written, 2);
-    if (isNew) return written;
-    for (;;) {
-        std::string candidate = written + "-" + std::to_string(plain->second++);
-        if (out.ids.try_emplace(candidate, 2).second) return candidate;
-    }
-}
+// Openbox scales an icon to its menu row: a 24 px file shrinks cleanly to the
+// usual 16-20 px row and still holds up under a larger font.
+constexpr int iconSize = 24;
 
 // Openbox takes "_" as the mark of the next letter's shortcut and hides it; "__" shows one.
 std::string label(const std::string& name) { return common::escapeXml(common::orEmpty(common::replace(name, "_", "__"))); }
 
 // Openbox reads an icon only as a file path: anything else gives no attribute.
 std::string iconAttribute(const Run& run, const std::string& icon) {
-    const std::string file = run.iconFile(icon);
+    const std::string file = run.iconFile(icon, iconSize);
     return file.empty() ? std::string() : " icon=\"" + common::escapeXml(file) + "\"";
 }
 
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
-    const std::string id = uniqueId(common::escapeXml("openbox-" + d.menuId), out);
+    const std::string id = uniqueName(common::escapeXml("openbox-" + d.menuId), out);
     out.text += indentation(depth) + "<menu id=\"" + id + "\" label=\"" + label(d.name) + "\"" +
                 iconAttribute(run, d.icon) + ">\n";
 }

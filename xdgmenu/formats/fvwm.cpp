@@ -1,0 +1,87 @@
+// fvwm: menu commands for Read or PipeRead, one AddToMenu definition per
+// submenu, the root's items in the menu named "wm-xdgmenu"; icons as mini-icons.
+#include <fstream>
+
+#include "common.hpp"
+#include "formats.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+constexpr std::string_view rootName = "wm-xdgmenu";
+constexpr int iconSize = 16;
+constexpr int largestIcon = 24;  // fvwm does not scale a PNG or XPM, and gives up on a menu too big for the screen
+
+// The width and height a PNG's header or an XPM's values line gives; 0 for
+// another kind of file.
+std::pair<long, long> imageSize(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    char head[512] = {};
+    file.read(head, sizeof head);
+    const std::string_view text(head, static_cast<std::size_t>(file.gcount()));
+    if (text.starts_with("\x89PNG\r\n\x1a\n") && text.size() >= 24 && text.substr(12, 4) == "IHDR") {
+        const auto number = [&](std::size_t at) {
+            long n = 0;
+            for (std::size_t i = at; i < at + 4; ++i) n = n * 256 + static_cast<unsigned char>(text[i]);
+            return n;
+        };
+        return {number(16), number(20)};
+    }
+    if (text.starts_with("/* XPM */")) {
+        // the first string of the array: "WIDTH HEIGHT COLOURS CHARS-PER-PIXEL"
+        const std::size_t quote = text.find('"', text.find('{'));
+        if (quote == std::string_view::npos) return {0, 0};
+        long width = 0, height = 0;
+        if (std::sscanf(std::string(text.substr(quote + 1)).c_str(), "%ld %ld", &width, &height) == 2)
+            return {width, height};
+    }
+    return {0, 0};
+}
+
+// The %FILE% mark in front of a label: a PNG or XPM of at most 24 px, or an
+// SVG drawn at 16x16. A path with a byte fvwm reads as a mark is left out.
+std::string miniIcon(const Run& run, const std::string& icon) {
+    if (!run.iconFile) return std::string();
+    const std::string file = run.iconFile(icon, iconSize);
+    if (file.empty()) return std::string();
+    for (const char c : file)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
+            return std::string();
+    if (file.ends_with(".svg")) return "%" + file + ":16x16%";
+    const auto [width, height] = imageSize(file);
+    if (width <= 0 || height <= 0 || width > largestIcon || height > largestIcon) return std::string();
+    return "%" + file + "%";
+}
+
+// Every menu is emptied before it is filled, so that reading the output again
+// (a second Read, or a PipeRead each time the menu opens) does not add its
+// items twice; "recreate" keeps a menu's dynamic actions.
+std::string definitionHead(std::string_view name) {
+    return "DestroyMenu recreate " + std::string(name) + "\nAddToMenu " + std::string(name);
+}
+
+void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out) {
+    const std::string name = definedMenuName(rootName, d.menuId, out);
+    const std::string label = common::escapeFvwmLabel(d.name);
+    out.text += "+ \"" + miniIcon(run, d.icon) + label + "\" Popup " + name + "\n";
+    beginDefinition(definitionHead(name) + " \"" + label + "\" Title\n", out);
+}
+
+void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { endDefinition("", out); }
+
+void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
+    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec exec " +
+                common::escapeFvwmCommand(command) + "\n";
+}
+
+void separator(const Run&, int, Output& out) { out.text += "+ \"\" Nop\n"; }
+
+// The same commands serve Read and PipeRead.
+std::string frame(const Run&, std::string&& items) { return "\n" + definitionHead(rootName) + "\n" + std::move(items); }
+
+}  // namespace
+
+const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame};
+
+}  // namespace xdgmenu
