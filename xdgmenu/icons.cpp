@@ -84,4 +84,24 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     return file && *file ? "<" + std::string(file) + ">" : std::string();
 }
 
+// An SVG file found by path or in the mini-icons folder is left out as the
+// theme leaves its SVG files out.
+std::string resolveIconFile(IconTheme& holder, const std::string& icon, bool svg) {
+    const auto allowed = [&](const std::string& path) {
+        return svg || !(path.ends_with(".svg") || path.ends_with(".svgz")) ? path : std::string();
+    };
+    if (icon.empty()) return std::string();
+    if (icon.rfind('/', 0) == 0) return allowed(icon);
+    if (common::exists(miniIcons + icon)) return allowed(miniIcons + icon);
+    const std::string themeName = common::orEmpty(common::left(icon, common::instr(icon, ".") - 1));
+    IconTheme::Loaded* gtk = loadedToolkit(holder);
+    if (!gtk || themeName.empty()) return std::string();
+    const int flags = holder.lookupFlags | (svg ? 0 : GTK_ICON_LOOKUP_NO_SVG);
+    HeldIconInfo found(gtk->lookupIcon(gtk->theme, themeName.c_str(), iconSize, static_cast<GtkIconLookupFlags>(flags)),
+                       gtk->infoFree);
+    if (!found.info) return std::string();
+    const gchar* file = gtk->infoFilename(found.info);
+    return file ? allowed(file) : std::string();
+}
+
 }  // namespace xdgmenu

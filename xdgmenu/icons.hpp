@@ -21,5 +21,9 @@ struct IconTheme {
 };
 
 std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
+// The same lookup for formats that take a plain file path: the path, or the
+// empty text when none is found; svg false keeps SVG files out, whatever the
+// run's flags.
+std::string resolveIconFile(IconTheme& theme, const std::string& icon, bool svg);
 
 }  // namespace xdgmenu

@@ -171,6 +171,9 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
+    run.resolveIconFile = [&](const std::string& icon, bool svg) {
+        return xdgmenu::resolveIconFile(iconTheme, icon, svg);
+    };
     run.terminalPrefix = std::string(common::terminalPrefix);
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));

@@ -21,6 +21,8 @@ struct Run {
     std::function<std::string(const std::string&)> resolveIcon;
     std::string terminalPrefix = "xterm -e ";
     bool pipe = false;  // the window manager runs the tool and reads its output as a menu
+    // An icon as a plain file path, or the empty text; svg false keeps SVG files out.
+    std::function<std::string(const std::string& icon, bool svg)> resolveIconFile = {};
 };
 
 // The menu text being built, and the menu ids written into it so far, for the

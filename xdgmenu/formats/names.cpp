@@ -13,6 +13,10 @@ constexpr WindowManager names[] = {
     {"jwm", &jwm, "JWM <Menu> elements for an <Include>d file"},
     {"fluxbox", &fluxbox, "Fluxbox menu lines for an [include]d file"},
     {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
+    {"pekwm", &pekwm, "pekwm menu sections for an INCLUDE in a Submenu"},
+    {"windowmaker", &windowmaker, "Window Maker proplist menu for OPEN_PLMENU"},
+    {"wmaker", &windowmaker, ""},
+    {"awesome", &awesome, "awesome Lua items table for awful.menu, by dofile()"},
 };
 }  // namespace
 
