@@ -84,14 +84,15 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     return file && *file ? "<" + std::string(file) + ">" : std::string();
 }
 
-// An SVG file found by path or in the mini-icons folder is left out as the
-// theme leaves its SVG files out.
+// A path to no file gives nothing (the window manager would complain on every
+// load); an SVG file found by path or in the mini-icons folder is left out as
+// the theme leaves its SVG files out.
 std::string resolveIconFile(IconTheme& holder, const std::string& icon, bool svg) {
     const auto allowed = [&](const std::string& path) {
         return svg || !(path.ends_with(".svg") || path.ends_with(".svgz")) ? path : std::string();
     };
     if (icon.empty()) return std::string();
-    if (icon.rfind('/', 0) == 0) return allowed(icon);
+    if (icon.rfind('/', 0) == 0) return common::exists(icon) ? allowed(icon) : std::string();
     if (common::exists(miniIcons + icon)) return allowed(miniIcons + icon);
     const std::string themeName = common::orEmpty(common::left(icon, common::instr(icon, ".") - 1));
     IconTheme::Loaded* gtk = loadedToolkit(holder);
