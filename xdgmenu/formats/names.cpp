@@ -14,7 +14,7 @@ constexpr WindowManager names[] = {
     {"fluxbox", &fluxbox, "Fluxbox menu lines for an [include]d file"},
     {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
     {"pekwm", &pekwm, "pekwm menu sections for an INCLUDE in a Submenu"},
-    {"windowmaker", &windowmaker, "Window Maker proplist menu for OPEN_PLMENU"},
+    {"windowmaker", &windowmaker, "Window Maker proplist menu for OPEN_MENU or OPEN_PLMENU"},
     {"wmaker", &windowmaker, ""},
     {"awesome", &awesome, "awesome Lua items table for awful.menu, by dofile()"},
 };
