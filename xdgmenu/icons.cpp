@@ -84,8 +84,8 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
     return file && *file ? "<" + std::string(file) + ">" : std::string();
 }
 
-// A path to no file gives nothing (the window manager would complain on every
-// load); an SVG file found by path or in the mini-icons folder is left out as
+// Unlike the Fluxbox lookup, a theme name keeps its dots. A path to no file
+// gives nothing (the window manager would complain on every load); an SVG file found by path or in the mini-icons folder is left out as
 // the theme leaves its SVG files out.
 std::string resolveIconFile(IconTheme& holder, const std::string& icon, bool svg) {
     const auto allowed = [&](const std::string& path) {
@@ -94,7 +94,10 @@ std::string resolveIconFile(IconTheme& holder, const std::string& icon, bool svg
     if (icon.empty()) return std::string();
     if (icon.rfind('/', 0) == 0) return common::exists(icon) ? allowed(icon) : std::string();
     if (common::exists(miniIcons + icon)) return allowed(miniIcons + icon);
-    const std::string themeName = common::orEmpty(common::left(icon, common::instr(icon, ".") - 1));
+    // Only an image extension is cut: "org.gnome.Calculator" is a theme name as it is.
+    std::string themeName = icon;
+    for (const std::string_view extension : {".png", ".xpm", ".svg", ".svgz"})
+        if (themeName.ends_with(extension)) themeName.resize(themeName.size() - extension.size());
     IconTheme::Loaded* gtk = loadedToolkit(holder);
     if (!gtk || themeName.empty()) return std::string();
     const int flags = holder.lookupFlags | (svg ? 0 : GTK_ICON_LOOKUP_NO_SVG);
