@@ -129,5 +129,30 @@ std::string escapeBlackboxLabel(std::string_view value);
 std::string escapeBlackboxCommand(std::string_view value);
 // Line feeds and carriage returns as spaces: a value for a line of its own.
 std::string oneLine(std::string_view value);
+// pekwm: a "..." text of its menu file, \" and \\; a line break as a space and
+// a byte that is not part of a UTF-8 character as U+FFFD.
+std::string escapePekwmLabel(std::string_view value);
+// pekwm: the command of an Exec action inside "...": pekwm reads the text, then
+// the action list, where ";" ends an action and "$NAME" is replaced, so a
+// backslash is four, ";" and "$" get two in front; a line break as a space.
+std::string escapePekwmCommand(std::string_view value);
+// Window Maker: a proplist string, \" and \\; a line break as a space and a
+// byte that is not part of a UTF-8 character as U+FFFD.
+std::string escapeWmakerLabel(std::string_view value);
+// Window Maker: a command in a proplist string, which Window Maker expands
+// once more ("%s", "%a(...)", "\n"): a backslash is four, "%" gets two in
+// front; a line break as a space.
+std::string escapeWmakerCommand(std::string_view value);
+// A Lua string's contents between double quotes: \" \\, and every control
+// byte as a three-digit \ddd.
+std::string escapeLuaString(std::string_view value);
+// An awesome menu label before it becomes a Lua string: awesome hides the
+// first "&" in front of a letter or digit (its keyboard accelerator), so that
+// one is doubled; a line break as a space, a byte that is not part of a UTF-8
+// character as U+FFFD.
+std::string awesomeLabel(std::string_view value);
+// An awesome menu command: awesome splits it into words itself, without a
+// shell, so a command of anything but plain words runs as sh -c '...'.
+std::string awesomeCommand(std::string_view command);
 
 }  // namespace common

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include "common.hpp"
 
 namespace common {
@@ -176,6 +178,121 @@ std::string oneLine(std::string_view value) {
     for (char& c : line)
         if (isLineBreak(c)) c = ' ';
     return line;
+}
+
+}  // namespace common
+
+namespace common {
+
+namespace {
+
+// Each byte of a value, line breaks as spaces and a byte that starts no UTF-8
+// character as U+FFFD when repairing, given to write() to be escaped.
+template <typename Write>
+std::string escapeEach(std::string_view value, bool repairUtf8, Write write) {
+    std::string escaped;
+    escaped.reserve(value.size() + 8);
+    while (!value.empty()) {
+        const std::size_t length = repairUtf8 ? utf8SequenceLength(value) : 1;
+        if (length == 0) {
+            escaped += "\xef\xbf\xbd";
+            value.remove_prefix(1);
+            continue;
+        }
+        if (length > 1) {
+            escaped.append(value.substr(0, length));
+        } else {
+            write(isLineBreak(value[0]) ? ' ' : value[0], escaped);
+        }
+        value.remove_prefix(length);
+    }
+    return escaped;
+}
+
+// A double-quoted text whose reader takes a backslash as the escape of the next byte.
+void quotedByte(char c, std::string& out) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+}
+
+bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+
+// Bytes that mean the same to awesome's word splitting and to /bin/sh.
+bool isPlainWordByte(char c) { return isAsciiAlnum(c) || std::string_view(" _-./:,+@%=").find(c) != std::string_view::npos; }
+
+}  // namespace
+
+std::string escapePekwmLabel(std::string_view value) { return escapeEach(value, true, quotedByte); }
+
+std::string escapePekwmCommand(std::string_view value) {
+    return escapeEach(value, false, [](char c, std::string& out) {
+        if (c == '\\') {
+            out += "\\\\\\\\";
+        } else if (c == ';' || c == '$') {
+            out += "\\\\";
+            out += c;
+        } else {
+            quotedByte(c, out);
+        }
+    });
+}
+
+std::string escapeWmakerLabel(std::string_view value) { return escapeEach(value, true, quotedByte); }
+
+std::string escapeWmakerCommand(std::string_view value) {
+    return escapeEach(value, false, [](char c, std::string& out) {
+        if (c == '\\') {
+            out += "\\\\\\\\";
+        } else if (c == '%') {
+            out += "\\\\%";
+        } else {
+            quotedByte(c, out);
+        }
+    });
+}
+
+std::string escapeLuaString(std::string_view value) {
+    std::string escaped;
+    escaped.reserve(value.size() + 8);
+    for (const char c : value) {
+        const unsigned char byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            // three digits, so that a digit after it is not read as part of it
+            const char digits[] = {'\\', static_cast<char>('0' + byte / 100), static_cast<char>('0' + byte / 10 % 10),
+                                   static_cast<char>('0' + byte % 10)};
+            escaped.append(digits, sizeof digits);
+        } else {
+            quotedByte(c, escaped);
+        }
+    }
+    return escaped;
+}
+
+std::string awesomeLabel(std::string_view value) {
+    bool accelerated = false;
+    std::string label = escapeEach(value, true, [](char c, std::string& out) { out += c; });
+    for (std::size_t i = 0; !accelerated && i + 1 < label.size(); ++i) {
+        if (label[i] == '&' && isAsciiAlnum(label[i + 1])) {
+            label.insert(i, 1, '&');
+            accelerated = true;
+        }
+    }
+    return label;
+}
+
+std::string awesomeCommand(std::string_view command) {
+    const std::string_view firstWord = command.substr(0, command.find(' '));
+    const bool plain = !command.starts_with(' ') && firstWord.find('=') == std::string_view::npos &&
+                       std::all_of(command.begin(), command.end(), isPlainWordByte);
+    if (plain) return std::string(command);
+    std::string wrapped = "sh -c '";
+    for (const char c : command) {
+        if (c == '\'')
+            wrapped += "'\\''";
+        else
+            wrapped += c;
+    }
+    return wrapped + "'";
 }
 
 }  // namespace common

@@ -83,12 +83,12 @@ std::string themeIconName(const std::string& icon) {
 
 namespace {
 // The file the theme gives for a name at the size asked; empty when it has none.
-std::optional<std::string> themeFile(IconTheme& holder, const std::string& name, int size) {
+std::optional<std::string> themeFile(IconTheme& holder, const std::string& name, int size, bool svg = true) {
     IconTheme::Loaded* gtk = loadedToolkit(holder);
     if (!gtk) return std::nullopt;
-    HeldIconInfo found(
-        gtk->lookupIcon(gtk->theme, name.c_str(), size, static_cast<GtkIconLookupFlags>(holder.lookupFlags)),
-        gtk->infoFree);
+    const int flags = holder.lookupFlags | (svg ? 0 : GTK_ICON_LOOKUP_NO_SVG);
+    HeldIconInfo found(gtk->lookupIcon(gtk->theme, name.c_str(), size, static_cast<GtkIconLookupFlags>(flags)),
+                       gtk->infoFree);
     if (!found.info) return std::nullopt;
     const gchar* file = gtk->infoFilename(found.info);
     return std::string(file ? file : "");
@@ -114,11 +114,15 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
 // Only a path to an image file makes an icon for the formats that read icons
 // as files (Openbox complains about anything else), so whatever does not lead
 // to a file gives nothing.
-std::string iconFile(IconTheme& holder, const std::string& icon, int size) {
+std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool svg) {
+    const auto allowed = [svg](std::string path) {
+        const std::string lower = common::lowercase(path);
+        return svg || !(lower.ends_with(".svg") || lower.ends_with(".svgz")) ? path : std::string();
+    };
     if (icon.empty()) return std::string();
-    if (icon.rfind('/', 0) == 0) return isRegularFile(icon) ? icon : std::string();
-    if (isRegularFile(miniIcons + icon)) return miniIcons + icon;
-    return themeFile(holder, themeIconName(icon), size).value_or(std::string());
+    if (icon.rfind('/', 0) == 0) return isRegularFile(icon) ? allowed(icon) : std::string();
+    if (isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
+    return allowed(themeFile(holder, themeIconName(icon), size, svg).value_or(std::string()));
 }
 
 }  // namespace xdgmenu

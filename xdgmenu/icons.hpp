@@ -27,6 +27,7 @@ std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon);
 // The icon's image file for a menu of the given size in pixels: an absolute
 // path to a file, else the file in the mini-icons folder, else the theme's;
 // empty when it has none.
-std::string iconFile(IconTheme& theme, const std::string& icon, int size);
+// svg false keeps SVG files out, whatever the run's flags.
+std::string iconFile(IconTheme& theme, const std::string& icon, int size, bool svg);
 
 }  // namespace xdgmenu

@@ -177,7 +177,9 @@ int main(int argc, char** argv) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
     };
-    run.iconFile = [&](const std::string& icon, int size) { return xdgmenu::iconFile(iconTheme, icon, size); };
+    run.iconFile = [&](const std::string& icon, int size, bool svg) {
+        return xdgmenu::iconFile(iconTheme, icon, size, svg);
+    };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));

@@ -22,8 +22,9 @@ struct Run {
     std::function<std::string(const std::string&)> resolveIcon;  // Fluxbox's form: "<path>" or a bare name
     std::string terminalPrefix = "xterm -e ";
     bool pipe = false;  // the window manager runs the tool and reads its output as a menu
-    // The icon's image file for a menu of the given size in pixels, or empty.
-    std::function<std::string(const std::string& icon, int size)> iconFile;
+    // The icon's image file for a menu of the given size in pixels, or empty;
+    // svg false keeps SVG files out.
+    std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
 };
 
 // The menu text being built, and the menu ids written into it so far, for the

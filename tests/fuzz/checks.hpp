@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -159,6 +160,157 @@ inline std::string readBackFvwmCommand(const std::string& written) {
         value += c;
     }
     return value;
+}
+
+// The readers below give what a window manager makes of a written value, or
+// nothing when the value would not read back whole (it closes early, breaks
+// its line, or holds what the reader would replace).
+
+// A "..." text of pekwm's menu file: \ escapes the next byte; a bare " closes it.
+inline std::optional<std::string> readPekwmText(std::string_view written) {
+    std::string value;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '\n' || c == '\r' || c == '"') return std::nullopt;
+        if (c == '\\') {
+            if (++i == written.size()) return std::nullopt;  // would escape the closing quote
+            value += written[i];
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
+// pekwm's Exec command: the text, then its action list, where \ escapes again,
+// a bare ";" ends the action and a bare "$" starts a name pekwm replaces.
+inline std::optional<std::string> readPekwmCommand(std::string_view written) {
+    const std::optional<std::string> text = readPekwmText(written);
+    if (!text) return std::nullopt;
+    std::string command;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == ';' || c == '$') return std::nullopt;
+        if (c == '\\') {
+            if (++i == text->size()) return std::nullopt;
+            command += (*text)[i];
+        } else {
+            command += c;
+        }
+    }
+    return command;
+}
+
+// A proplist string of Window Maker: \" and \\ (its other escapes, \n \t \ooo,
+// are never meant); a bare " closes it.
+inline std::optional<std::string> readProplistString(std::string_view written) {
+    std::string value;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '\n' || c == '\r' || c == '"') return std::nullopt;
+        if (c == '\\') {
+            if (++i == written.size() || (written[i] != '"' && written[i] != '\\')) return std::nullopt;
+            value += written[i];
+        } else {
+            value += c;
+        }
+    }
+    return value;
+}
+
+// Window Maker's command: the string, then its own expansion, where "%" starts
+// a selection, a prompt or a window id, and \ before anything but \ or % is a
+// control character or dropped.
+inline std::optional<std::string> readWmakerCommand(std::string_view written) {
+    const std::optional<std::string> text = readProplistString(written);
+    if (!text) return std::nullopt;
+    std::string command;
+    for (std::size_t i = 0; i < text->size(); ++i) {
+        const char c = (*text)[i];
+        if (c == '%') return std::nullopt;
+        if (c == '\\') {
+            if (++i == text->size() || ((*text)[i] != '\\' && (*text)[i] != '%')) return std::nullopt;
+            command += (*text)[i];
+        } else {
+            command += c;
+        }
+    }
+    return command;
+}
+
+// The contents of a double-quoted Lua string: \\ \" and \ddd (up to three
+// digits, at most 255) are the escapes written; a raw line break is an error.
+inline std::optional<std::string> readLuaString(std::string_view written) {
+    std::string value;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        const char c = written[i];
+        if (c == '\n' || c == '\r' || c == '"') return std::nullopt;
+        if (c != '\\') {
+            value += c;
+            continue;
+        }
+        if (++i == written.size()) return std::nullopt;
+        if (written[i] == '\\' || written[i] == '"') {
+            value += written[i];
+            continue;
+        }
+        int code = 0, digits = 0;
+        for (; digits < 3 && i < written.size() && written[i] >= '0' && written[i] <= '9'; ++digits, ++i)
+            code = code * 10 + (written[i] - '0');
+        if (digits == 0 || code > 255) return std::nullopt;
+        --i;
+        value += static_cast<char>(code);
+    }
+    return value;
+}
+
+// What awesome shows of a label: its first "&" in front of an ASCII letter or
+// digit is the accelerator mark and is not shown.
+inline std::string awesomeShownLabel(std::string_view label) {
+    std::string shown(label);
+    for (std::size_t i = 0; i + 1 < shown.size(); ++i) {
+        const char n = shown[i + 1];
+        if (shown[i] == '&' && ((n >= 'a' && n <= 'z') || (n >= 'A' && n <= 'Z') || (n >= '0' && n <= '9'))) {
+            shown.erase(i, 1);
+            break;
+        }
+    }
+    return shown;
+}
+
+// The command /bin/sh gets from an awesome item: a command of plain words
+// (letters, digits, " _-./:,+@%=", no "=" in its first word) as it is, since
+// awesome's word splitting and the shell's agree on it; else the one argument
+// of sh -c '...' with '\'' for a quote.
+inline std::optional<std::string> awesomeShellCommand(std::string_view written) {
+    static constexpr std::string_view prefix = "sh -c '";
+    if (written.starts_with(prefix)) {
+        std::string command;
+        bool quoted = true;
+        for (std::size_t i = prefix.size(); i < written.size(); ++i) {
+            const char c = written[i];
+            if (quoted) {
+                if (c == '\'') quoted = false;
+                else command += c;
+            } else if (written.substr(i).starts_with("\\''")) {
+                command += '\'';
+                i += 2;
+                quoted = true;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (quoted) return std::nullopt;
+        return command;
+    }
+    const std::string_view plain = " _-./:,+@%=";
+    for (const char c : written) {
+        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum && plain.find(c) == std::string_view::npos) return std::nullopt;
+    }
+    if (written.starts_with(' ') || written.substr(0, written.find(' ')).find('=') != std::string_view::npos)
+        return std::nullopt;
+    return std::string(written);
 }
 
 }  // namespace fuzzcheck

@@ -1,5 +1,5 @@
 // Every escape, read back by its consumer's rule, gives the value (line breaks
-// as spaces, a final backslash followed by a space).
+// as spaces, a final backslash followed by a space in the IceWM and Fluxbox fields).
 #include <cstdint>
 
 #include "checks.hpp"
@@ -37,5 +37,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        "Blackbox label read back differs", value);
     fuzzcheck::require(fuzzcheck::readBackslashed(common::escapeBlackboxCommand(value), '}', "{", false, false) == oneLine,
                        "Blackbox command read back differs", value);
+
+    // pekwm, Window Maker and awesome: labels are one line of UTF-8, commands one line of the value's bytes
+    const auto sameLabel = [&](const std::optional<std::string>& read, const char* what) {
+        fuzzcheck::require(read && fuzzcheck::validUtf8(*read), what, value);
+        if (fuzzcheck::validUtf8(value)) fuzzcheck::require(*read == oneLine, what, value);
+    };
+    sameLabel(fuzzcheck::readPekwmText(common::escapePekwmLabel(value)), "pekwm label read back differs");
+    sameLabel(fuzzcheck::readProplistString(common::escapeWmakerLabel(value)), "Window Maker label read back differs");
+    const std::optional<std::string> lua = fuzzcheck::readLuaString(common::escapeLuaString(common::awesomeLabel(value)));
+    fuzzcheck::require(lua.has_value(), "Lua string does not read back", value);
+    sameLabel(fuzzcheck::awesomeShownLabel(*lua), "awesome label shown differs");
+    fuzzcheck::require(fuzzcheck::readPekwmCommand(common::escapePekwmCommand(value)) == oneLine,
+                       "pekwm command read back differs", value);
+    fuzzcheck::require(fuzzcheck::readWmakerCommand(common::escapeWmakerCommand(value)) == oneLine,
+                       "Window Maker command read back differs", value);
+    fuzzcheck::require(fuzzcheck::readLuaString(common::escapeLuaString(value)) == value, "Lua string read back differs",
+                       value);
+    fuzzcheck::require(fuzzcheck::awesomeShellCommand(common::awesomeCommand(value)) == value,
+                       "awesome command reaches the shell changed", value);
     return 0;
 }

@@ -88,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.format = w.format;
             run.baseDepth = w.format->baseDepth;
             run.resolveIcon = [](const std::string& icon) { return icon; };
-            run.iconFile = [](const std::string& icon, int) { return icon; };
+            run.iconFile = [](const std::string& icon, int, bool) { return icon; };
             run.pipe = pipe;
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;

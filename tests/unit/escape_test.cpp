@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include "../fuzz/checks.hpp"
 #include "common.hpp"
 
 TEST(Escape, EachFormatEscapesOnlyItsOwnCharacters) {
@@ -108,4 +111,116 @@ TEST(Escape, FvwmTwmBlackboxMarksReadBackAsWritten) {
         EXPECT_EQ(common::escapeBlackboxLabel(c.value), c.blackboxLabel) << c.value;
         EXPECT_EQ(common::escapeBlackboxCommand(c.value), c.blackboxCommand) << c.value;
     }
+}
+
+// pekwm reads a "..." text with \ as the escape, then splits actions on ";"
+// and replaces "$NAME", both with \ as the escape again.
+TEST(Escape, PekwmTextsAndCommands) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        // value, label, command
+        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
+        {"a\\b", "a\\\\b", "a\\\\\\\\b"},
+        {"a; b", "a; b", "a\\\\; b"},
+        {"$HOME $_X", "$HOME $_X", "\\\\$HOME \\\\$_X"},
+        {"ends in\\", "ends in\\\\", "ends in\\\\\\\\"},
+        {"& ( ) % _ ' `", "& ( ) % _ ' `", "& ( ) % _ ' `"},
+        {"two\nlines\r", "two lines ", "two lines "},
+        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xef\xbf\xbd", "caf\xc3\xa9 \xff"},
+    };
+    for (const auto& [value, label, command] : cases) {
+        EXPECT_EQ(common::escapePekwmLabel(value), label) << value;
+        EXPECT_EQ(common::escapePekwmCommand(value), command) << value;
+    }
+}
+
+// Window Maker reads a proplist string with \ as the escape, then expands "%"
+// and "\" once more in a command.
+TEST(Escape, WindowMakerLabelsAndCommands) {
+    const std::tuple<const char*, const char*, const char*> cases[] = {
+        // value, label, command
+        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
+        {"a\\nb", "a\\\\nb", "a\\\\\\\\nb"},
+        {"printf %s 100%", "printf %s 100%", "printf \\\\%s 100\\\\%"},
+        {"%a(Run) %w %d", "%a(Run) %w %d", "\\\\%a(Run) \\\\%w \\\\%d"},
+        {"a; b $X & ( ) _", "a; b $X & ( ) _", "a; b $X & ( ) _"},
+        {"two\nlines\r", "two lines ", "two lines "},
+        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xef\xbf\xbd", "caf\xc3\xa9 \xff"},
+    };
+    for (const auto& [value, label, command] : cases) {
+        EXPECT_EQ(common::escapeWmakerLabel(value), label) << value;
+        EXPECT_EQ(common::escapeWmakerCommand(value), command) << value;
+    }
+}
+
+TEST(Escape, LuaStringsAndAwesomeItems) {
+    const std::pair<const char*, const char*> strings[] = {
+        {"say \"hi\" \\", "say \\\"hi\\\" \\\\"},
+        {"bell\x07" "1 nl\n tab\t del\x7f", "bell\\0071 nl\\010 tab\\009 del\\127"},
+        {"caf\xc3\xa9 \xff ' [[ ]]", "caf\xc3\xa9 \xff ' [[ ]]"},
+    };
+    for (const auto& [value, escaped] : strings) EXPECT_EQ(common::escapeLuaString(value), escaped) << value;
+
+    // only the first "&" in front of a letter or digit is awesome's accelerator
+    const std::pair<const char*, const char*> labels[] = {
+        {"Tom & Jerry", "Tom & Jerry"}, {"R&D", "R&&D"},          {"R&D & A&B", "R&&D & A&B"},
+        {"a&&b", "a&&&b"},              {"&", "&"},              {"end&", "end&"},
+        {"&1", "&&1"},                  {"two\nlines", "two lines"}, {"caf\xc3\xa9&\xc3\xa9 \xff", "caf\xc3\xa9&\xc3\xa9 \xef\xbf\xbd"},
+    };
+    for (const auto& [value, label] : labels) EXPECT_EQ(common::awesomeLabel(value), label) << value;
+
+    // awesome splits a command into words itself: anything a shell would read
+    // otherwise runs through sh -c
+    const std::pair<const char*, const char*> commands[] = {
+        {"firefox ", "firefox "},
+        {"app --file=a.txt -x 50% user@host:/p,q+r", "app --file=a.txt -x 50% user@host:/p,q+r"},
+        {"", ""},
+        {"echo $HOME", "sh -c 'echo $HOME'"},
+        {"a; b", "sh -c 'a; b'"},
+        {"sh -c \"echo it's\"", "sh -c 'sh -c \"echo it'\\''s\"'"},
+        {"a > b", "sh -c 'a > b'"},
+        {"ls ~", "sh -c 'ls ~'"},
+        {"X=1 app", "sh -c 'X=1 app'"},
+        {" app", "sh -c ' app'"},
+        {"a\tb", "sh -c 'a\tb'"},
+        {"two\nlines", "sh -c 'two\nlines'"},
+        {"'", "sh -c ''\\'''"},
+    };
+    for (const auto& [command, written] : commands) EXPECT_EQ(common::awesomeCommand(command), written) << command;
+}
+
+// Each value, written by an escape and read back by its window manager's rule
+// (tests/fuzz/checks.hpp), is the value itself, on one line.
+TEST(Escape, NestedFormatsReadBackAsWritten) {
+    const char* values[] = {
+        "Tom & Jerry's \"say\" (1;2) $HOME 100% _x R&D",
+        "printf '%s|%s' \"$HOME\" \"a;b&c (d) _e 100%\"",
+        "ends in\\",
+        "\\\\;\\$\\%\\\"",
+        "%a(Run,Type:) %s %w `date`",
+        "bell\x07 and caf\xc3\xa9",
+        "&&1 &",
+        "'\\''",
+        "",
+    };
+    for (const std::string value : values) {
+        EXPECT_EQ(fuzzcheck::readPekwmText(common::escapePekwmLabel(value)), value);
+        EXPECT_EQ(fuzzcheck::readPekwmCommand(common::escapePekwmCommand(value)), value);
+        EXPECT_EQ(fuzzcheck::readProplistString(common::escapeWmakerLabel(value)), value);
+        EXPECT_EQ(fuzzcheck::readWmakerCommand(common::escapeWmakerCommand(value)), value);
+        const std::optional<std::string> label =
+            fuzzcheck::readLuaString(common::escapeLuaString(common::awesomeLabel(value)));
+        ASSERT_TRUE(label) << value;
+        EXPECT_EQ(fuzzcheck::awesomeShownLabel(*label), value);
+        const std::optional<std::string> command =
+            fuzzcheck::readLuaString(common::escapeLuaString(common::awesomeCommand(value)));
+        ASSERT_TRUE(command) << value;
+        EXPECT_EQ(fuzzcheck::awesomeShellCommand(*command), value);
+    }
+    // a bare closing quote, ";", "$" or "%" does not read back
+    EXPECT_FALSE(fuzzcheck::readPekwmText("a\"b"));
+    EXPECT_FALSE(fuzzcheck::readPekwmCommand("a;b"));
+    EXPECT_FALSE(fuzzcheck::readPekwmCommand("\\$HOME"));
+    EXPECT_FALSE(fuzzcheck::readWmakerCommand("printf %s"));
+    EXPECT_FALSE(fuzzcheck::readLuaString("a\nb"));
+    EXPECT_FALSE(fuzzcheck::awesomeShellCommand("echo $HOME"));
 }

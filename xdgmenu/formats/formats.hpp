@@ -12,6 +12,7 @@ namespace xdgmenu {
 
 extern const Format icewm, openbox, jwm, fluxbox, fbpanel;
 extern const Format fvwm, twm, blackbox;
+extern const Format pekwm, windowmaker, awesome;
 
 struct WindowManager {
     std::string_view name;

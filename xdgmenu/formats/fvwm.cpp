@@ -43,7 +43,7 @@ std::pair<long, long> imageSize(const std::string& path) {
 // SVG drawn at 16x16. A path with a byte fvwm reads as a mark is left out.
 std::string miniIcon(const Run& run, const std::string& icon) {
     if (!run.iconFile) return std::string();
-    const std::string file = run.iconFile(icon, iconSize);
+    const std::string file = run.iconFile(icon, iconSize, true);
     if (file.empty()) return std::string();
     for (const char c : file)
         if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)

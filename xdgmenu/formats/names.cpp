@@ -16,6 +16,10 @@ constexpr WindowManager names[] = {
     {"fvwm", &fvwm, "fvwm menus for Read or PipeRead (root menu wm-xdgmenu)"},
     {"twm", &twm, "twm menus for .twmrc (root menu wm-xdgmenu)"},
     {"blackbox", &blackbox, "Blackbox menu lines for an [include]d file"},
+    {"pekwm", &pekwm, "pekwm menu sections for an INCLUDE in a Submenu"},
+    {"windowmaker", &windowmaker, "Window Maker proplist menu for OPEN_MENU or OPEN_PLMENU"},
+    {"wmaker", &windowmaker, ""},
+    {"awesome", &awesome, "awesome Lua items table for awful.menu, by dofile()"},
 };
 }  // namespace
 

@@ -1,0 +1,44 @@
+// awesome: a Lua file returning the items table of awful.menu, for dofile()
+// in rc.lua. awful.menu has no separators.
+#include "common.hpp"
+#include "formats.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+// awesome scales an icon to its menu row.
+constexpr int iconSize = 24;
+
+std::string lua(const std::string& value) { return "\"" + common::escapeLuaString(value) + "\""; }
+
+// The icon, a file awesome loads (PNG, XPM, SVG), as the item's third field.
+std::string iconField(const Run& run, const std::string& icon) {
+    const std::string file = run.iconFile(icon, iconSize, true);
+    return file.empty() ? std::string() : ", " + lua(file);
+}
+
+// A submenu's icon comes after its items, so its opening writes only the label.
+void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
+    out.text += indentation(depth) + "{ " + lua(common::awesomeLabel(d.name)) + ", {\n";
+}
+
+void closeSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
+    out.text += indentation(depth) + "}" + iconField(run, d.icon) + " },\n";
+}
+
+void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
+    out.text += indentation(depth) + "{ " + lua(common::awesomeLabel(e.name)) + ", " +
+                lua(common::awesomeCommand(command)) + iconField(run, e.icon) + " },\n";
+}
+
+void separator(const Run&, int, Output&) {}
+
+// awesome has no menu it fills from a program's output: --pipe writes the same file.
+std::string frame(const Run&, std::string&& items) { return "return {\n" + std::move(items) + "}\n"; }
+
+}  // namespace
+
+const Format awesome{"awesome", 1, false, openSubmenu, closeSubmenu, entry, separator, frame};
+
+}  // namespace xdgmenu

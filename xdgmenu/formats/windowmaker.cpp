@@ -1,0 +1,37 @@
+// Window Maker: one proplist array, the title first, each submenu an array of
+// its own, for OPEN_PLMENU in WMRootMenu. Window Maker's root menu has no
+// separators and no icons.
+#include "common.hpp"
+#include "formats.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+// Every item follows a title, its submenu's or the whole menu's, so each
+// starts with the comma that ends the element before it.
+void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
+    out.text += ",\n" + indentation(depth) + "(\"" + common::escapeWmakerLabel(d.name) + "\"";
+}
+
+void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
+    out.text += "\n" + indentation(depth) + ")";
+}
+
+// SHEXEC hands the whole command to a shell; EXEC runs "exec COMMAND", which
+// runs only the first of "a; b".
+void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
+    out.text += ",\n" + indentation(depth) + "(\"" + common::escapeWmakerLabel(e.name) + "\", SHEXEC, \"" +
+                common::escapeWmakerCommand(command) + "\")";
+}
+
+void separator(const Run&, int, Output&) {}
+
+// The same whole array serves a file and a pipe ("|| wm-xdgmenu windowmaker").
+std::string frame(const Run&, std::string&& items) { return "(\"Applications\"" + std::move(items) + "\n)\n"; }
+
+}  // namespace
+
+const Format windowmaker{"windowmaker", 1, true, openSubmenu, closeSubmenu, entry, separator, frame};
+
+}  // namespace xdgmenu
