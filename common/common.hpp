@@ -65,6 +65,7 @@ std::string errorMessage(int errorNumber, int systemErrno);
 // The variable's value, the empty text when unset, cut to maxBytes when asked.
 std::string getenv(const std::string& name, std::size_t maxBytes = std::string::npos);
 bool exists(const std::string& path);
+bool isRegularFile(const std::string& path);
 
 // --- name search over a walked tree ---
 // Every path under a folder in find's walking order (the folder itself first),

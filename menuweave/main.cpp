@@ -59,10 +59,7 @@ std::optional<std::string> firstFolderHolding(const std::vector<std::string>& fo
 
 // A missing list file is an empty list; one that is there must be a regular
 // file, since reading a FIFO or /dev/zero would never end.
-bool isMissingOrRegular(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
+bool isMissingOrRegular(const std::string& path) { return !common::exists(path) || common::isRegularFile(path); }
 
 // A list file's lines without those holding "#" and the empty ones. printf and
 // cat rather than echo and $(<file): dash, Debian's sh, knows neither the bare
