@@ -69,10 +69,6 @@ std::string listCommand(const std::string& path) {
     return "printf '%s\\n' \"$(cat -- " + common::shellQuote(path) + ")\" |sed '/#/d;/./!d'";
 }
 
-bool endsWith(const std::string& text, std::string_view end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
 // The desktop files of one folder, in the order ls sorts names in under the
 // tool's locale. ls lists the folder itself, so no name goes on a command
 // line, however many there are; a NUL ends each name, so a name holding a
@@ -86,7 +82,7 @@ std::vector<std::string> desktopFiles(const std::string& folder) {
                                              common::shellQuote(folder + "/"));
     std::vector<std::string> paths;
     for (const std::string& name : common::split(listing, '\0'))
-        if (endsWith(name, ".desktop")) paths.push_back(folder + "/" + name);
+        if (name.ends_with(".desktop")) paths.push_back(folder + "/" + name);
     return paths;
 }
 
