@@ -225,6 +225,8 @@ bool isAwesomePlainCommandByte(char c) { return isAsciiAlnum(c) || std::string_v
 
 std::string escapePekwmLabel(std::string_view value) { return escapeEach(value, true, quotedByte); }
 
+std::string escapePekwmPath(std::string_view value) { return escapeEach(value, false, quotedByte); }
+
 std::string escapePekwmCommand(std::string_view value) {
     return escapeEach(value, false, [](char c, std::string& out) {
         if (c == '\\') {
