@@ -65,6 +65,7 @@ std::string errorMessage(int errorNumber, int systemErrno);
 // The variable's value, the empty text when unset, cut to maxBytes when asked.
 std::string getenv(const std::string& name, std::size_t maxBytes = std::string::npos);
 bool exists(const std::string& path);
+bool isRegularFile(const std::string& path);
 
 // --- name search over a walked tree ---
 // Every path under a folder in find's walking order (the folder itself first),
@@ -132,6 +133,9 @@ std::string oneLine(std::string_view value);
 // pekwm: a "..." text of its menu file, \" and \\; a line break as a space and
 // a byte that is not part of a UTF-8 character as U+FFFD.
 std::string escapePekwmLabel(std::string_view value);
+// pekwm: a file path inside "...": the same quoting, but every byte kept, since
+// a path is bytes and a repaired one names another file.
+std::string escapePekwmPath(std::string_view value);
 // pekwm: the command of an Exec action inside "...": pekwm reads the text, then
 // the action list, where ";" ends an action and "$NAME" is replaced, so a
 // backslash is four, ";" and "$" get two in front; a line break as a space.

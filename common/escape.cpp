@@ -217,12 +217,15 @@ void quotedByte(char c, std::string& out) {
 
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
-// Bytes that mean the same to awesome's word splitting and to /bin/sh.
-bool isPlainWordByte(char c) { return isAsciiAlnum(c) || std::string_view(" _-./:,+@%=").find(c) != std::string_view::npos; }
+// Bytes of a command line (blanks and "=" included) that mean the same to
+// awesome's word splitting and to /bin/sh, so the line needs no "sh -c".
+bool isAwesomePlainCommandByte(char c) { return isAsciiAlnum(c) || std::string_view(" _-./:,+@%=").find(c) != std::string_view::npos; }
 
 }  // namespace
 
 std::string escapePekwmLabel(std::string_view value) { return escapeEach(value, true, quotedByte); }
+
+std::string escapePekwmPath(std::string_view value) { return escapeEach(value, false, quotedByte); }
 
 std::string escapePekwmCommand(std::string_view value) {
     return escapeEach(value, false, [](char c, std::string& out) {
@@ -283,7 +286,7 @@ std::string awesomeLabel(std::string_view value) {
 std::string awesomeCommand(std::string_view command) {
     const std::string_view firstWord = command.substr(0, command.find(' '));
     const bool plain = !command.starts_with(' ') && firstWord.find('=') == std::string_view::npos &&
-                       std::all_of(command.begin(), command.end(), isPlainWordByte);
+                       std::all_of(command.begin(), command.end(), isAwesomePlainCommandByte);
     if (plain) return std::string(command);
     std::string wrapped = "sh -c '";
     for (const char c : command) {

@@ -18,4 +18,10 @@ bool exists(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &info) == 0;
 }
 
+// Links are followed: a link to a regular file is one.
+bool isRegularFile(const std::string& path) {
+    struct stat info;
+    return !path.empty() && stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
 }  // namespace common

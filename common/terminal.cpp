@@ -1,4 +1,3 @@
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common.hpp"
@@ -7,17 +6,18 @@ namespace common {
 
 namespace {
 
-// Bytes a shell word may hold unquoted without any of them meaning something:
-// no blank, quote, expansion, glob, redirection, "~" or "=" (a leading
-// NAME=VALUE would be taken as an assignment, not as the program).
-bool isPlainWordByte(char c) {
+// Bytes one shell word (a terminal's name) may hold unquoted without any of
+// them meaning something: no blank, quote, expansion, glob, redirection, "~"
+// or "=" (a leading NAME=VALUE would be taken as an assignment, not as the
+// program).
+bool isUnquotedShellWordByte(char c) {
     if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return true;
     return std::string_view("-_./+,:@%").find(c) != std::string_view::npos;
 }
 
-bool isPlainWord(std::string_view word) {
+bool isUnquotedShellWord(std::string_view word) {
     for (const char c : word)
-        if (!isPlainWordByte(c)) return false;
+        if (!isUnquotedShellWordByte(c)) return false;
     return true;
 }
 
@@ -28,9 +28,7 @@ bool foundOnPath(std::string_view program, std::string_view searchPath) {
     for (const std::string& folder : split(searchPath, ':')) {
         if (folder.empty()) continue;
         const std::string candidate = folder + "/" + std::string(program);
-        struct stat info;
-        if (stat(candidate.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(candidate.c_str(), X_OK) == 0)
-            return true;
+        if (isRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0) return true;
     }
     return false;
 }
@@ -38,7 +36,7 @@ bool foundOnPath(std::string_view program, std::string_view searchPath) {
 }  // namespace
 
 std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath) {
-    if (!terminal.empty()) return (isPlainWord(terminal) ? std::string(terminal) : shellQuote(terminal)) + " -e ";
+    if (!terminal.empty()) return (isUnquotedShellWord(terminal) ? std::string(terminal) : shellQuote(terminal)) + " -e ";
     if (foundOnPath("x-terminal-emulator", searchPath)) return "x-terminal-emulator -e ";
     return "xterm -e ";
 }

@@ -15,9 +15,7 @@ namespace {
 const std::string terminalMarker = "##T  ";
 const std::string plainMarker = "###  ";
 
-bool startsWith(const std::string& text, std::string_view head) { return text.compare(0, head.size(), head) == 0; }
-
-bool isMarkerLine(const std::string& line) { return startsWith(line, terminalMarker) || startsWith(line, plainMarker); }
+bool isMarkerLine(const std::string& line) { return line.starts_with(terminalMarker) || line.starts_with(plainMarker); }
 
 std::string withoutQuotes(const std::string& text) { return common::orEmpty(common::replace(text, "\"", "")); }
 
@@ -65,7 +63,7 @@ std::vector<std::string> normalisedLines(const std::string& content) {
         }
         if (!line.empty() && line.back() == '\\') line.pop_back();
         line = common::orEmpty(common::chop(common::replace(line, "\" ", "\"\n")));
-        if (startsWith(line, "?")) {
+        if (line.starts_with('?')) {
             long colon = common::instr(line, ":");
             if (colon > 0) line = common::mid(line, colon + 1);
             if (!line.empty()) line = "\n" + line;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,10 +60,7 @@ std::optional<std::string> firstFolderHolding(const std::vector<std::string>& fo
 
 // A missing list file is an empty list; one that is there must be a regular
 // file, since reading a FIFO or /dev/zero would never end.
-bool isMissingOrRegular(const std::string& path) {
-    struct stat info;
-    return stat(path.c_str(), &info) != 0 || S_ISREG(info.st_mode);
-}
+bool isMissingOrRegular(const std::string& path) { return !common::exists(path) || common::isRegularFile(path); }
 
 // A list file's lines without those holding "#" and the empty ones. printf and
 // cat rather than echo and $(<file): dash, Debian's sh, knows neither the bare
@@ -70,10 +68,6 @@ bool isMissingOrRegular(const std::string& path) {
 // since it holds HOME or XDG_CONFIG_HOME.
 std::string listCommand(const std::string& path) {
     return "printf '%s\\n' \"$(cat -- " + common::shellQuote(path) + ")\" |sed '/#/d;/./!d'";
-}
-
-bool endsWith(const std::string& text, std::string_view end) {
-    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 // The desktop files of one folder, in the order ls sorts names in under the
@@ -89,7 +83,7 @@ std::vector<std::string> desktopFiles(const std::string& folder) {
                                              common::shellQuote(folder + "/"));
     std::vector<std::string> paths;
     for (const std::string& name : common::split(listing, '\0'))
-        if (endsWith(name, ".desktop")) paths.push_back(folder + "/" + name);
+        if (name.ends_with(".desktop")) paths.push_back(folder + "/" + name);
     return paths;
 }
 
@@ -106,38 +100,59 @@ std::pair<std::string, std::string> firstSpaceSplit(const std::string& line) {
     return {common::orEmpty(common::left(line, space - 1)), common::mid(line, space + 1)};
 }
 
+// An open descriptor, closed once unless its stream has taken it over.
+struct HeldDescriptor {
+    int fd;
+    explicit HeldDescriptor(int d) : fd(d) {}
+    HeldDescriptor(const HeldDescriptor&) = delete;
+    HeldDescriptor& operator=(const HeldDescriptor&) = delete;
+    ~HeldDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+struct CloseStream {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+};
+using HeldStream = std::unique_ptr<std::FILE, CloseStream>;
+
+// getline's buffer, which it grows in place: freed once, whatever it became.
+struct LineBuffer {
+    char* data = nullptr;
+    std::size_t capacity = 0;
+    LineBuffer() = default;
+    LineBuffer(const LineBuffer&) = delete;
+    LineBuffer& operator=(const LineBuffer&) = delete;
+    ~LineBuffer() { std::free(data); }
+};
+
 // Nothing for a file that cannot be opened: it costs its own entry and a line
 // on standard error, not the menu. A read failure ends the file like its end does.
 std::optional<DesktopEntry> readDesktopFile(const std::string& path, const std::vector<CategoryLine>& categoryList,
                                             const std::string& terminalPrefix) {
     // Without blocking: a FIFO would wait for a writer for ever. Only a regular
     // file is read; a FIFO, a device or a folder gives an empty reading.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
+    HeldDescriptor descriptor(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (descriptor.fd < 0) {
         std::fprintf(stderr, "%s: %s: %s\n", programName, path.c_str(), std::strerror(errno));
         return std::nullopt;
     }
     DesktopScan scan;
     struct stat info;
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
+    if (::fstat(descriptor.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return menuweave::finishScan(std::move(scan), terminalPrefix);
-    }
-    std::FILE* file = ::fdopen(fd, "r");
+    HeldStream file(::fdopen(descriptor.fd, "r"));
     if (!file) {
         std::fprintf(stderr, "%s: %s: %s\n", programName, path.c_str(), std::strerror(errno));
-        ::close(fd);
         return std::nullopt;
     }
-    char* buffer = nullptr;
-    std::size_t capacity = 0;
-    for (ssize_t got; (got = getline(&buffer, &capacity, file)) >= 0;) {
-        std::string line(buffer, static_cast<std::size_t>(got));
+    descriptor.fd = -1;  // closed with the stream now
+    LineBuffer buffer;
+    for (ssize_t got; (got = getline(&buffer.data, &buffer.capacity, file.get())) >= 0;) {
+        std::string line(buffer.data, static_cast<std::size_t>(got));
         if (!line.empty() && line.back() == '\n') line.pop_back();
         menuweave::scanLine(scan, line, categoryList);
     }
-    std::free(buffer);
-    std::fclose(file);
     return menuweave::finishScan(std::move(scan), terminalPrefix);
 }
 

@@ -1,5 +1,4 @@
 #include <dlfcn.h>
-#include <sys/stat.h>
 
 #include <optional>
 
@@ -94,10 +93,6 @@ std::optional<std::string> themeFile(IconTheme& holder, const std::string& name,
     return std::string(file ? file : "");
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat s;
-    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
-}
 }  // namespace
 
 // An absolute path wins, then the mini-icons folder (extension kept), then the
@@ -120,8 +115,8 @@ std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool 
         return svg || !(lower.ends_with(".svg") || lower.ends_with(".svgz")) ? path : std::string();
     };
     if (icon.empty()) return std::string();
-    if (icon.rfind('/', 0) == 0) return isRegularFile(icon) ? allowed(icon) : std::string();
-    if (isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
+    if (icon.rfind('/', 0) == 0) return common::isRegularFile(icon) ? allowed(icon) : std::string();
+    if (common::isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
     return allowed(themeFile(holder, themeIconName(icon), size, svg).value_or(std::string()));
 }
 

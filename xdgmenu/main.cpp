@@ -1,7 +1,6 @@
 // wm-xdgmenu: writes the desktop's XDG application menu as a menu for the
 // window manager named on the command line.
 #include <dirent.h>
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <optional>
@@ -35,11 +34,6 @@ std::vector<std::string> menuFolders(const std::string& configHome) {
     return folders;
 }
 
-bool isRegularFile(const std::string& path) {
-    struct stat s;
-    return ::stat(path.c_str(), &s) == 0 && S_ISREG(s.st_mode);
-}
-
 // The first *-applications.menu of the folder by byte order of the name.
 std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
     static constexpr std::string_view suffix = "-applications.menu";
@@ -49,7 +43,7 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
-        if ((!first || name < *first) && isRegularFile(folder + "/" + std::string(name))) first = std::string(name);
+        if ((!first || name < *first) && common::isRegularFile(folder + "/" + std::string(name))) first = std::string(name);
     }
     ::closedir(dir);
     if (first) return folder + "/" + *first;

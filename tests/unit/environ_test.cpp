@@ -49,3 +49,23 @@ TEST(Exists, AnyObjectLinksFollowed) {
     ASSERT_EQ(chdir(cwd.c_str()), 0);
     std::system(("rm -rf " + dir).c_str());
 }
+
+TEST(IsRegularFile, OnlyFilesLinksFollowed) {
+    char dir_template[] = "/tmp/regular-test-XXXXXX";
+    std::string dir = mkdtemp(dir_template);
+    std::string file = dir + "/file";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(symlink(file.c_str(), (dir + "/link").c_str()), 0);
+    ASSERT_EQ(symlink((dir + "/missing").c_str(), (dir + "/dangling").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0600), 0);
+
+    EXPECT_TRUE(common::isRegularFile(file));
+    EXPECT_TRUE(common::isRegularFile(dir + "/link"));
+    EXPECT_FALSE(common::isRegularFile(dir));
+    EXPECT_FALSE(common::isRegularFile(dir + "/fifo"));
+    EXPECT_FALSE(common::isRegularFile("/dev/null"));
+    EXPECT_FALSE(common::isRegularFile(dir + "/dangling"));
+    EXPECT_FALSE(common::isRegularFile(dir + "/missing"));
+    EXPECT_FALSE(common::isRegularFile(""));
+    std::system(("rm -rf " + dir).c_str());
+}

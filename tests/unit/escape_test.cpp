@@ -116,20 +116,22 @@ TEST(Escape, FvwmTwmBlackboxMarksReadBackAsWritten) {
 // pekwm reads a "..." text with \ as the escape, then splits actions on ";"
 // and replaces "$NAME", both with \ as the escape again.
 TEST(Escape, PekwmTextsAndCommands) {
-    const std::tuple<const char*, const char*, const char*> cases[] = {
-        // value, label, command
-        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
-        {"a\\b", "a\\\\b", "a\\\\\\\\b"},
-        {"a; b", "a; b", "a\\\\; b"},
-        {"$HOME $_X", "$HOME $_X", "\\\\$HOME \\\\$_X"},
-        {"ends in\\", "ends in\\\\", "ends in\\\\\\\\"},
-        {"& ( ) % _ ' `", "& ( ) % _ ' `", "& ( ) % _ ' `"},
-        {"two\nlines\r", "two lines ", "two lines "},
-        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xef\xbf\xbd", "caf\xc3\xa9 \xff"},
+    const std::tuple<const char*, const char*, const char*, const char*> cases[] = {
+        // value, label, command, path
+        {"say \"hi\"", "say \\\"hi\\\"", "say \\\"hi\\\"", "say \\\"hi\\\""},
+        {"a\\b", "a\\\\b", "a\\\\\\\\b", "a\\\\b"},
+        {"a; b", "a; b", "a\\\\; b", "a; b"},
+        {"$HOME $_X", "$HOME $_X", "\\\\$HOME \\\\$_X", "$HOME $_X"},
+        {"ends in\\", "ends in\\\\", "ends in\\\\\\\\", "ends in\\\\"},
+        {"& ( ) % _ ' `", "& ( ) % _ ' `", "& ( ) % _ ' `", "& ( ) % _ ' `"},
+        {"two\nlines\r", "two lines ", "two lines ", "two lines "},
+        {"caf\xc3\xa9 \xff", "caf\xc3\xa9 \xef\xbf\xbd", "caf\xc3\xa9 \xff", "caf\xc3\xa9 \xff"},
+        {"/icons/caf\xe9.png", "/icons/caf\xef\xbf\xbd.png", "/icons/caf\xe9.png", "/icons/caf\xe9.png"},
     };
-    for (const auto& [value, label, command] : cases) {
+    for (const auto& [value, label, command, path] : cases) {
         EXPECT_EQ(common::escapePekwmLabel(value), label) << value;
         EXPECT_EQ(common::escapePekwmCommand(value), command) << value;
+        EXPECT_EQ(common::escapePekwmPath(value), path) << value;
     }
 }
 

@@ -10,6 +10,15 @@ namespace {
 // awesome scales an icon to its menu row.
 constexpr int iconSize = 24;
 
+// The file is one nested table expression, and Lua 5.3 compiles it into one
+// function of at most 255 registers: each submenu level holds about three, so
+// a deeper chain makes Lua refuse the whole file ("function or expression
+// needs too many registers"). 83 levels is the deepest chain awesome 4.3
+// still loads. Items written before a submenu in its parent hold a register
+// each until the submenu's table is done, so many of them on the way down
+// lower that depth.
+constexpr int luaMaxDepth = 83;
+
 std::string lua(const std::string& value) { return "\"" + common::escapeLuaString(value) + "\""; }
 
 // The icon, a file awesome loads (PNG, XPM, SVG), as the item's third field.
@@ -39,6 +48,6 @@ std::string frame(const Run&, std::string&& items) { return "return {\n" + std::
 
 }  // namespace
 
-const Format awesome{"awesome", 1, false, openSubmenu, closeSubmenu, entry, separator, frame};
+const Format awesome{"awesome", 1, false, openSubmenu, closeSubmenu, entry, separator, frame, luaMaxDepth};
 
 }  // namespace xdgmenu

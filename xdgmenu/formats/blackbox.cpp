@@ -21,8 +21,13 @@ void entry(const Run&, const menutree::Entry& e, const std::string& command, int
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "[sep]\n"; }
 
+// Blackbox 0.70 stops reading a menu file whose submenus are nested some 254
+// levels deep, its own [begin] counted, and loses everything after them; 250
+// leaves room for the levels of the menu file that includes this one.
+constexpr int blackboxMaxDepth = 250;
+
 }  // namespace
 
-const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame, blackboxMaxDepth};
 
 }  // namespace xdgmenu

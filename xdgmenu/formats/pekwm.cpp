@@ -13,7 +13,7 @@ constexpr int iconSize = 24;
 // pekwm loads PNG, JPEG and XPM icons, no SVG; an icon it cannot have is left out.
 std::string iconPart(const Run& run, const std::string& icon) {
     const std::string file = run.iconFile(icon, iconSize, false);
-    return file.empty() ? std::string() : "Icon = \"" + common::escapePekwmLabel(file) + "\"; ";
+    return file.empty() ? std::string() : "Icon = \"" + common::escapePekwmPath(file) + "\"; ";
 }
 
 void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
