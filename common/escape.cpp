@@ -115,20 +115,42 @@ std::string escapeFluxboxLabel(std::string_view value) { return escapeLineValue(
 std::string escapeFluxboxCommand(std::string_view value) { return escapeLineValue(value, '}'); }
 
 namespace {
+// Each byte of a value, line breaks as spaces and a byte that starts no UTF-8
+// character as U+FFFD when repairing, given to write() to be escaped.
+template <typename Write>
+std::string escapeEach(std::string_view value, bool repairUtf8, Write write) {
+    std::string escaped;
+    escaped.reserve(value.size() + 8);
+    while (!value.empty()) {
+        const std::size_t length = repairUtf8 ? utf8SequenceLength(value) : 1;
+        if (length == 0) {
+            escaped += "\xef\xbf\xbd";
+            value.remove_prefix(1);
+            continue;
+        }
+        if (length > 1) {
+            escaped.append(value.substr(0, length));
+        } else {
+            write(isLineBreak(value[0]) ? ' ' : value[0], escaped);
+        }
+        value.remove_prefix(length);
+    }
+    return escaped;
+}
+
+// A double-quoted text whose reader takes a backslash as the escape of the next byte.
+void quotedByte(char c, std::string& out) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+}
+
 // A value in which a backslash takes the next byte as written: each of the
 // given bytes gets one in front, and a line break is written as a space.
 std::string escapeWithBackslash(std::string_view value, std::string_view special) {
-    std::string escaped;
-    escaped.reserve(value.size() + 2);
-    for (const char c : value) {
-        if (isLineBreak(c)) {
-            escaped += ' ';
-            continue;
-        }
-        if (special.find(c) != std::string_view::npos) escaped += '\\';
-        escaped += c;
-    }
-    return escaped;
+    return escapeEach(value, false, [special](char c, std::string& out) {
+        if (special.find(c) != std::string_view::npos) out += '\\';
+        out += c;
+    });
 }
 }  // namespace
 
@@ -180,40 +202,7 @@ std::string oneLine(std::string_view value) {
     return line;
 }
 
-}  // namespace common
-
-namespace common {
-
 namespace {
-
-// Each byte of a value, line breaks as spaces and a byte that starts no UTF-8
-// character as U+FFFD when repairing, given to write() to be escaped.
-template <typename Write>
-std::string escapeEach(std::string_view value, bool repairUtf8, Write write) {
-    std::string escaped;
-    escaped.reserve(value.size() + 8);
-    while (!value.empty()) {
-        const std::size_t length = repairUtf8 ? utf8SequenceLength(value) : 1;
-        if (length == 0) {
-            escaped += "\xef\xbf\xbd";
-            value.remove_prefix(1);
-            continue;
-        }
-        if (length > 1) {
-            escaped.append(value.substr(0, length));
-        } else {
-            write(isLineBreak(value[0]) ? ' ' : value[0], escaped);
-        }
-        value.remove_prefix(length);
-    }
-    return escaped;
-}
-
-// A double-quoted text whose reader takes a backslash as the escape of the next byte.
-void quotedByte(char c, std::string& out) {
-    if (c == '"' || c == '\\') out += '\\';
-    out += c;
-}
 
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
@@ -225,7 +214,7 @@ bool isAwesomePlainCommandByte(char c) { return isAsciiAlnum(c) || std::string_v
 
 std::string escapePekwmLabel(std::string_view value) { return escapeEach(value, true, quotedByte); }
 
-std::string escapePekwmPath(std::string_view value) { return escapeEach(value, false, quotedByte); }
+std::string escapePekwmPath(std::string_view value) { return escapeWithBackslash(value, "\"\\"); }
 
 std::string escapePekwmCommand(std::string_view value) {
     return escapeEach(value, false, [](char c, std::string& out) {
