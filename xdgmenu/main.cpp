@@ -11,6 +11,7 @@
 #include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
+#include "options.hpp"
 #include "xdgmenu.hpp"
 
 namespace {
@@ -75,15 +76,12 @@ void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size
 
 std::string usage() {
     std::string text =
-        "Usage: wm-xdgmenu [--pipe] WINDOW-MANAGER [no-svg]\n"
+        "Usage: wm-xdgmenu [OPTION]... WINDOW-MANAGER [no-svg]\n"
         "Writes the desktop's XDG application menu (applications.menu) as a menu for\n"
         "WINDOW-MANAGER on standard output. Any one word after the name keeps SVG files\n"
-        "out of icon lookups.\n"
-        "\n"
-        "  --pipe     write the menu as the window manager's dynamic (pipe) menu reads it\n"
-        "             (those marked *); for the others, the same output as without it\n"
-        "  --help     show this help\n"
-        "  --version  show the version\n"
+        "out of icon lookups. Options may stand before or after the name; -- ends them.\n"
+        "\n" +
+        xdgmenu::optionsHelp() +
         "\n"
         "Window managers:\n";
     for (const xdgmenu::WindowManager& w : xdgmenu::windowManagers()) {
@@ -108,25 +106,22 @@ std::string noMenuAdvice(const std::string& configHome) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string ARGUMENT = common::argumentLine(argc, argv);
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
-    std::vector<std::string> words = common::splitArgumentLine(ARGUMENT);
-    if (words.size() == 2 && words[1] == "--help") {
+    const xdgmenu::Options options = xdgmenu::parseOptions(argc, argv);
+    if (!options.error.empty()) {
+        writeError("wm-xdgmenu: " + options.error + "\nTry 'wm-xdgmenu --help' for the options it takes.\n");
+        return 1;
+    }
+    if (options.help) {
         write(usage());
         return 0;
     }
-    if (words.size() == 2 && words[1] == "--version") {
+    if (options.version) {
         write("wm-xdgmenu " + std::string(common::version) + "\n");
         return 0;
     }
-    // Options stand before the window manager's name; what follows it keeps its meaning.
-    bool pipe = false;
-    while (words.size() >= 2 && words[1] == "--pipe") {
-        pipe = true;
-        words.erase(words.begin() + 1);
-    }
-    const std::string windowManager = words.size() >= 2 ? words[1] : std::string();
-    const int iconLookupFlags = words.size() == 3 ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
+    const std::string& windowManager = options.windowManager;
+    const int iconLookupFlags = options.noSvg ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
 
     const xdgmenu::Format* format = xdgmenu::formatNamed(windowManager);
     if (!format) {
@@ -175,7 +170,7 @@ int main(int argc, char** argv) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
     };
     run.terminalPrefix = common::terminalPrefix();
-    run.pipe = pipe;
+    run.pipe = options.pipe;
     write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
     return 0;
 }
