@@ -11,6 +11,7 @@
 #include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
+#include "messages.hpp"
 #include "options.hpp"
 #include "xdgmenu.hpp"
 
@@ -107,6 +108,7 @@ std::string noMenuAdvice(const std::string& configHome) {
 
 int main(int argc, char** argv) {
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
+    xdgmenu::silenceLibraryMessages();
     const xdgmenu::Options options = xdgmenu::parseOptions(argc, argv);
     if (!options.error.empty()) {
         writeError("wm-xdgmenu: " + options.error + "\nTry 'wm-xdgmenu --help' for the options it takes.\n");
@@ -159,18 +161,21 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    xdgmenu::IconTheme iconTheme(iconLookupFlags);
+    xdgmenu::IconTheme iconTheme(iconLookupFlags, options.iconTheme);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
+    run.iconSize = options.iconSize;
     run.resolveIcon = [&](const std::string& icon) {
-        return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
+        return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
     };
     run.iconFile = [&](const std::string& icon, int size, bool svg) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
     };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = options.pipe;
-    write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
+    const std::string text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    if (!iconTheme.notice.empty()) writeError("wm-xdgmenu: " + iconTheme.notice + "\n");
+    write(text);
     return 0;
 }
