@@ -3,7 +3,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <gtk/gtk.h>
 
@@ -125,7 +127,9 @@ int sizePart(std::string_view name) {
                std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
     };
     if (x == std::string_view::npos || !digits(size.substr(0, x)) || !digits(size.substr(x + 1))) return 0;
-    return std::max(std::atoi(std::string(size.substr(0, x)).c_str()), std::atoi(std::string(size.substr(x + 1)).c_str()));
+    const int width = std::atoi(std::string(size.substr(0, x)).c_str());
+    const int height = std::atoi(std::string(size.substr(x + 1)).c_str());
+    return std::max(width, height);
 }
 
 // A picture of that name in the pixmaps folder: the file named exactly

@@ -70,7 +70,8 @@ void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, s
 std::vector<std::string> iconThemeFolders() {
     std::vector<std::string> folders{std::string(g_get_home_dir()) + "/.icons",
                                      std::string(g_get_user_data_dir()) + "/icons"};
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) folders.push_back(std::string(*dir) + "/icons");
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir)
+        folders.push_back(std::string(*dir) + "/icons");
     return folders;
 }
 

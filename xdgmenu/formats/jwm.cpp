@@ -26,8 +26,8 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 }
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
-    out.text += indentation(depth) + "<Program label=\"" + common::escapeXml(e.name) + "\" icon=\"" + icon(run, e.icon) +
-                "\">" + common::escapeXml(command) + "</Program>\n";
+    out.text += indentation(depth) + "<Program label=\"" + common::escapeXml(e.name) + "\" icon=\"" +
+                icon(run, e.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<Separator/>\n"; }
