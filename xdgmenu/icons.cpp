@@ -43,7 +43,7 @@ struct IconTheme::Loaded {
     void (*infoFree)(GtkIconInfo*);
     GtkIconTheme* theme = nullptr;
 
-    std::string notice;
+    IconThemeChoice choice;
 
     // The theme made is the one chooseIconTheme settles; hicolor, the
     // toolkit's own last fall-back, needs no naming.
@@ -56,8 +56,7 @@ struct IconTheme::Loaded {
         auto setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
         auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
         if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
-        const IconThemeChoice choice = chooseIconTheme(commandLineTheme, rcScannerNew);
-        notice = choice.notice;
+        choice = chooseIconTheme(commandLineTheme, rcScannerNew);
         theme = themeNew();
         if (theme && setCustomTheme && choice.name != fallbackIconTheme) setCustomTheme(theme, choice.name.c_str());
     }
@@ -80,7 +79,9 @@ IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
         // Never unloaded: the types the toolkit registers with GObject outlive it.
         if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
             holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
-            holder.notice = holder.loaded->notice;
+            holder.notice = holder.loaded->choice.notice;
+            holder.themeName = holder.loaded->choice.name;
+            holder.consulted = holder.loaded->choice.consulted;
         }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;

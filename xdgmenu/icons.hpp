@@ -20,6 +20,8 @@ struct IconTheme {
     bool tried = false;
     std::unique_ptr<Loaded> loaded;
     std::string notice;  // for the user, once the theme is settled: a theme named that is not installed
+    std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
+    std::vector<std::string> consulted;  // the files the choice of the theme looked at (IconThemeChoice)
     std::optional<std::vector<std::string>> pixmaps;  // the pixmaps folder's names, read once
 
     IconTheme(int flags, std::string theme);

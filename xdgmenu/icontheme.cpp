@@ -31,8 +31,11 @@ std::string folderOf(const std::string& path) {
 
 // One resource file's statements at the top level: assignments of the icon
 // theme and includes. Blocks such as style "name" { ... } are skipped whole.
-void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, std::string& theme) {
-    if (depth > rcIncludeDepth || !common::isRegularFile(path)) return;
+void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, std::string& theme,
+                std::vector<std::string>& consulted) {
+    if (depth > rcIncludeDepth) return;
+    consulted.push_back(path);
+    if (!common::isRegularFile(path)) return;
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return;
@@ -53,7 +56,7 @@ void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, s
             g_scanner_get_next_token(scanner.get());
             std::string included = scanner->value.v_string;
             if (!included.starts_with('/')) included = folderOf(path) + "/" + included;
-            scanRcFile(included, newScanner, depth + 1, theme);
+            scanRcFile(included, newScanner, depth + 1, theme, consulted);
         } else if (word == iconThemeKey) {
             if (g_scanner_peek_next_token(scanner.get()) != G_TOKEN_EQUAL_SIGN) continue;
             g_scanner_get_next_token(scanner.get());
@@ -75,10 +78,12 @@ std::vector<std::string> iconThemeFolders() {
     return folders;
 }
 
-bool iconThemeInstalled(const std::string& name) {
+bool iconThemeInstalled(const std::string& name, std::vector<std::string>& consulted) {
     if (name.empty()) return false;
-    for (const std::string& folder : iconThemeFolders())
-        if (common::isRegularFile(folder + "/" + name + "/index.theme")) return true;
+    for (const std::string& folder : iconThemeFolders()) {
+        consulted.push_back(folder + "/" + name + "/index.theme");
+        if (common::isRegularFile(consulted.back())) return true;
+    }
     return false;
 }
 
@@ -104,10 +109,11 @@ std::vector<std::string> userGtk2RcFiles() {
 
 std::string systemGtk2Rc() { return "/etc/gtk-2.0/gtkrc"; }
 
-std::string gtk2RcIconTheme(const std::vector<std::string>& files, GScanner* (*newScanner)()) {
+std::string gtk2RcIconTheme(const std::vector<std::string>& files, GScanner* (*newScanner)(),
+                            std::vector<std::string>& consulted) {
     std::string theme;
     if (!newScanner) return theme;
-    for (const std::string& file : files) scanRcFile(file, newScanner, 0, theme);
+    for (const std::string& file : files) scanRcFile(file, newScanner, 0, theme, consulted);
     return theme;
 }
 
@@ -115,16 +121,25 @@ std::string gtk2RcIconTheme(const std::vector<std::string>& files, GScanner* (*n
 // the next setting, or Adwaita, gives more icons than hicolor alone would.
 IconThemeChoice chooseIconTheme(const std::string& commandLineTheme, GScanner* (*newScanner)()) {
     IconThemeChoice choice;
-    if (iconThemeInstalled(commandLineTheme)) {
+    std::vector<std::string>& consulted = choice.consulted;
+    if (iconThemeInstalled(commandLineTheme, consulted)) {
         choice.name = commandLineTheme;
         return choice;
     }
+    const auto settingsFile = [&](const std::string& path) {
+        consulted.push_back(path);
+        return gtk3SettingsIconTheme(path);
+    };
     const auto settings = [&]() -> std::string {
-        if (std::string name = gtk3SettingsIconTheme(userGtk3Settings()); iconThemeInstalled(name)) return name;
-        if (std::string name = gtk2RcIconTheme(userGtk2RcFiles(), newScanner); iconThemeInstalled(name)) return name;
-        if (std::string name = gtk3SettingsIconTheme(systemGtk3Settings()); iconThemeInstalled(name)) return name;
-        if (std::string name = gtk2RcIconTheme({systemGtk2Rc()}, newScanner); iconThemeInstalled(name)) return name;
-        if (iconThemeInstalled(defaultIconTheme)) return defaultIconTheme;
+        if (std::string name = settingsFile(userGtk3Settings()); iconThemeInstalled(name, consulted)) return name;
+        if (std::string name = gtk2RcIconTheme(userGtk2RcFiles(), newScanner, consulted);
+            iconThemeInstalled(name, consulted))
+            return name;
+        if (std::string name = settingsFile(systemGtk3Settings()); iconThemeInstalled(name, consulted)) return name;
+        if (std::string name = gtk2RcIconTheme({systemGtk2Rc()}, newScanner, consulted);
+            iconThemeInstalled(name, consulted))
+            return name;
+        if (iconThemeInstalled(defaultIconTheme, consulted)) return defaultIconTheme;
         return fallbackIconTheme;
     };
     choice.name = settings();
