@@ -1,6 +1,7 @@
 // fvwm: menu commands for Read or PipeRead, one AddToMenu definition per
 // submenu, the root's items in the menu named "wm-xdgmenu"; icons as mini-icons.
 #include <fstream>
+#include <utility>
 
 #include "common.hpp"
 #include "formats.hpp"
