@@ -1,5 +1,7 @@
 #include "desktop.hpp"
 
+#include <utility>
+
 #include "common.hpp"
 
 namespace menuweave {

@@ -1,8 +1,10 @@
 // Any tree the menu-loading child can hand over, written in every format: the
 // line formats never let a value change the menu's lines, and the XML formats
 // parse with libxml2, the parser Openbox reads its menus with, Openbox's ids unique.
+#include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include <libxml/parser.h>
 

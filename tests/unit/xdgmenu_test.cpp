@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 
 #include "formats/formats.hpp"
 #include "xdgmenu.hpp"

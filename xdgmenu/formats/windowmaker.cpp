@@ -1,6 +1,8 @@
 // Window Maker: one proplist array, the title first, each submenu an array of
 // its own, for OPEN_PLMENU in WMRootMenu. Window Maker's root menu has no
 // separators and no icons.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 
