@@ -108,9 +108,9 @@ struct FieldValues {
 // empty, and every other code, removed as removeFieldCodes removes it.
 std::string expandFieldCodes(std::string_view command, const FieldValues& values);
 // The command as one that starts in the folder (a desktop file's Path=), and
-// not at all when the folder is not there: sh -c 'cd FOLDER && COMMAND',
-// a command every format can write, whether its window manager runs it
-// through a shell or splits it into words. An empty folder: the command as is.
+// not at all when the folder is not there: sh -c 'cd "$0" && exec "$@"'
+// 'FOLDER' COMMAND, which works whether the window manager runs it through a
+// shell or splits it into words itself. An empty folder: the command as is.
 std::string startIn(std::string_view folder, std::string_view command);
 
 // --- escapes for the menu formats ---

@@ -52,12 +52,14 @@ std::string expandFieldCodes(std::string_view command, const FieldValues& values
 
 std::string removeFieldCodes(std::string_view command) { return expandFieldCodes(command, FieldValues{}); }
 
+// The folder goes to the shell as its $0 and the command's words as the
+// arguments it runs, so that the command keeps its own quoting, one level deep.
 // A relative folder is written "./DIR": cd would look a bare one up in CDPATH,
 // and take "-" for the folder it was in before.
 std::string startIn(std::string_view folder, std::string_view command) {
     if (folder.empty()) return std::string(command);
     const std::string path = folder.front() == '/' ? std::string(folder) : "./" + std::string(folder);
-    return "sh -c " + shellQuote("cd " + shellQuote(path) + " && " + std::string(command));
+    return "sh -c 'cd \"$0\" && exec \"$@\"' " + shellQuote(path) + " " + std::string(command);
 }
 
 }  // namespace common
