@@ -2,7 +2,9 @@
 // before and after, and desktop actions.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exclude.hpp"
