@@ -104,8 +104,10 @@ struct FieldValues {
     std::string_view desktopFile;
 };
 // The command with %i, %c and %k replaced by their values, each one shell word
-// (shellQuote) followed by the space that was there; a code whose value is
-// empty, and every other code, removed as removeFieldCodes removes it.
+// (shellQuote) followed by the space that was there, or, for a code inside a
+// "..." or '...' argument, quoted so that it stays part of that argument; a
+// code whose value is empty, and every other code, removed as removeFieldCodes
+// removes it.
 std::string expandFieldCodes(std::string_view command, const FieldValues& values);
 // The command as one that starts in the folder (a desktop file's Path=), and
 // not at all when the folder is not there: sh -c 'cd "$0" && exec "$@"'

@@ -43,6 +43,11 @@ TEST(FieldCodes, EntryCodesGiveOneShellWordEach) {
         {"app %f %k %U", "app '/apps/a b.desktop' "},
         {"app %I %C %K end", "app end"},  // only the small letters are the entry's codes
         {"app %%c %%%c", "app %c %'It'\\''s \"50%\" $HOME'"},
+        // inside a quoted argument the value joins it, escaped for its quotes
+        {"kmix -qwindowtitle \"%c\" %i", "kmix -qwindowtitle \"\"'It'\\''s \"50%\" $HOME'\"\" --icon 'my icon'\\''s'"},
+        {"sh -c 'echo %c' x", "sh -c 'echo It'\\''s \"50%\" $HOME' x"},
+        {"a \"%k\" '%k' \\\"%k\\'%k", "a \"\"'/apps/a b.desktop'\"\" '/apps/a b.desktop' \\\"'/apps/a b.desktop'\\''/apps/a b.desktop'"},
+        {"a \"x\\\"%k\" '\\'%k", "a \"x\\\"\"'/apps/a b.desktop'\"\" '\\''/apps/a b.desktop'"},
     };
     for (const auto& [command, expanded] : cases)
         EXPECT_EQ(common::expandFieldCodes(command, values), expanded) << command;
@@ -70,4 +75,15 @@ TEST(FieldCodes, FolderCommandStartsTheProgramThereOrNotAtAll) {
     EXPECT_EQ(common::exec(common::startIn(folder + "/gone", "echo ran") + " 2>/dev/null"), "");
     rmdir(folder.c_str());
     rmdir(work);
+}
+
+TEST(FieldCodes, ShellGetsEachValueAsWritten) {
+    const common::FieldValues values{"ic'on", "It's \"5$\" `x` \\", "/a b"};
+    const std::pair<const char*, const char*> cases[] = {
+        {"printf [%%s] %c %i", "[It's \"5$\" `x` \\][--icon][ic'on]"},
+        {"printf [%%s] \"title: %c\" 'file: %k'", "[title: It's \"5$\" `x` \\][file: /a b]"},
+        {"printf [%%s] x%cx", "[xIt's \"5$\" `x` \\x]"},
+    };
+    for (const auto& [command, words] : cases)
+        EXPECT_EQ(common::exec(common::expandFieldCodes(command, values)), words) << command;
 }
