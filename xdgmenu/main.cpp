@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "common.hpp"
+#include "exclude.hpp"
 #include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "userfiles.hpp"
 #include "xdgmenu.hpp"
 
 namespace {
@@ -53,7 +55,9 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
 }
 
 // A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
-// names the one to use, else the first one found is taken.
+// names the one to use, else applications.menu of a configuration folder (a
+// desktop may put its own folder first in XDG_CONFIG_DIRS), else the first
+// PREFIX-applications.menu found is taken.
 std::optional<std::string> desktopMenu(const std::string& configHome) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
@@ -62,6 +66,10 @@ std::optional<std::string> desktopMenu(const std::string& configHome) {
             std::string candidate = folder + "/" + prefix + "applications.menu";
             if (common::exists(candidate)) return candidate;
         }
+    }
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + "/applications.menu";
+        if (common::exists(candidate)) return candidate;
     }
     for (const std::string& folder : folders)
         if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
@@ -74,6 +82,20 @@ void write(const std::string& text) {
 }
 
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// The files' items one after the other, each as the format puts the user's
+// items among its own; false, with a message written, when one cannot be read.
+bool readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items) {
+    for (const std::string& path : paths) {
+        xdgmenu::FileText file = xdgmenu::readItemsFile(path);
+        if (!file.failure.empty()) {
+            writeError("wm-xdgmenu: " + file.failure + "\n");
+            return false;
+        }
+        items += format.userItems(std::move(file.text));
+    }
+    return true;
+}
 
 std::string usage() {
     std::string text =
@@ -133,6 +155,17 @@ int main(int argc, char** argv) {
     }
 
     const std::string configHome = configurationHome();
+    std::vector<std::string> excludes = options.excludes;
+    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(xdgmenu::excludeFilePath(configHome));
+    if (!excludeFile.failure.empty()) {
+        writeError("wm-xdgmenu: " + excludeFile.failure + "\n");
+        return 1;
+    }
+    for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
+    std::string prepended, appended;
+    if (!readUserItems(options.prepend, *format, prepended) || !readUserItems(options.append, *format, appended))
+        return 1;
+
     const std::string userMenu = configHome + "/menus/applications.menu";
     std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
     if (!common::exists(menuPath)) {
@@ -155,7 +188,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
+    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, options.actions) > format->maxDepth) {
         writeError("wm-xdgmenu: " + menuPath + ": menus nested deeper than " + std::to_string(format->maxDepth) +
                    " levels\n");
         return 1;
@@ -174,6 +208,9 @@ int main(int argc, char** argv) {
     };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = options.pipe;
+    run.actions = options.actions;
+    run.prepended = std::move(prepended);
+    run.appended = std::move(appended);
     const std::string text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
     if (!iconTheme.notice.empty()) writeError("wm-xdgmenu: " + iconTheme.notice + "\n");
     write(text);
