@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "inputs.hpp"
+
 namespace xdgmenu {
 
 // The run's one icon theme. GTK+ is loaded, and the theme made, on the first
@@ -15,8 +17,10 @@ struct IconTheme {
     int lookupFlags;  // 0, or 1 to keep SVG files out of lookups
     bool tried = false;
     std::unique_ptr<Loaded> loaded;
+    // Where the files and folders the lookups depend on are recorded; null: nowhere.
+    inputs::Inputs* read = nullptr;
 
-    explicit IconTheme(int flags);
+    explicit IconTheme(int flags, inputs::Inputs* read = nullptr);
     ~IconTheme();
 };
 

@@ -1,15 +1,20 @@
-// wm-xdgmenu: writes the desktop's XDG application menu as a menu for the
-// window manager named on the command line.
+// wm-xdgmenu-full: writes the desktop's XDG application menu as a menu for the
+// window manager named on the command line, and keeps it in the cache with what
+// it read (wm-xdgmenu, the program users run, gives it again from there or
+// hands the run to this one).
 #include <dirent.h>
+#include <time.h>
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "cache.hpp"
 #include "common.hpp"
 #include "formats/formats.hpp"
 #include "icons.hpp"
+#include "inputs.hpp"
 #include "menutree.hpp"
 #include "options.hpp"
 #include "xdgmenu.hpp"
@@ -36,15 +41,19 @@ std::vector<std::string> menuFolders(const std::string& configHome) {
 }
 
 // The first *-applications.menu of the folder by byte order of the name.
-std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
+std::optional<std::string> firstPrefixedMenu(const std::string& folder, inputs::Inputs& read) {
     static constexpr std::string_view suffix = "-applications.menu";
     std::optional<std::string> first;
+    inputs::add(read, folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return first;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
-        if ((!first || name < *first) && common::isRegularFile(folder + "/" + std::string(name))) first = std::string(name);
+        if (first && name >= *first) continue;
+        const std::string path = folder + "/" + std::string(name);
+        inputs::add(read, path);
+        if (common::isRegularFile(path)) first = std::string(name);
     }
     ::closedir(dir);
     if (first) return folder + "/" + *first;
@@ -53,17 +62,18 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
 
 // A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
 // names the one to use, else the first one found is taken.
-std::optional<std::string> desktopMenu(const std::string& configHome) {
+std::optional<std::string> desktopMenu(const std::string& configHome, inputs::Inputs& read) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
     if (!prefix.empty()) {
         for (const std::string& folder : folders) {
             std::string candidate = folder + "/" + prefix + "applications.menu";
+            inputs::add(read, candidate);
             if (common::exists(candidate)) return candidate;
         }
     }
     for (const std::string& folder : folders)
-        if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
+        if (std::optional<std::string> found = firstPrefixedMenu(folder, read)) return found;
     return std::nullopt;
 }
 
@@ -73,6 +83,14 @@ void write(const std::string& text) {
 }
 
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// The files of the user's own that the run takes in besides the menu: the
+// exclude list and the --prepend and --append files.
+void recordOwnFiles(const xdgmenu::Options& options, const std::string& configHome, inputs::Inputs& read) {
+    inputs::add(read, configHome + "/wm-xdgmenu/exclude");
+    for (const std::string& file : options.prepend) inputs::add(read, file);
+    for (const std::string& file : options.append) inputs::add(read, file);
+}
 
 std::string usage() {
     std::string text =
@@ -106,6 +124,10 @@ std::string noMenuAdvice(const std::string& configHome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is read: a file changed after this moment may not show in the state read.
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
+    const std::string cacheKey = cache::key(argc, argv);
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
     const xdgmenu::Options options = xdgmenu::parseOptions(argc, argv);
     if (!options.error.empty()) {
@@ -130,11 +152,18 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every file and folder the output depends on, for the cache: recorded
+    // here as the run reads them, and by the libraries' own reads.
+    inputs::Inputs read;
+    inputs::recordLibraryReads(&read);
+
     const std::string configHome = configurationHome();
     const std::string userMenu = configHome + "/menus/applications.menu";
+    inputs::add(read, userMenu);
     std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    inputs::add(read, menuPath);
     if (!common::exists(menuPath)) {
-        std::optional<std::string> found = desktopMenu(configHome);
+        std::optional<std::string> found = desktopMenu(configHome, read);
         if (!found) {
             write(systemMenu + " not found\n");
             writeError(noMenuAdvice(configHome));
@@ -148,6 +177,9 @@ int main(int argc, char** argv) {
         return 0;
     }
     menutree::Loaded loaded = menutree::load(menuPath);
+    writeError(loaded.messages);
+    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
+    if (loaded.readChanged || !loaded.messagesTaken) read.unsteady = true;
     if (!loaded.failure.empty()) {
         writeError("wm-xdgmenu: " + loaded.failure + "\n");
         return 1;
@@ -159,7 +191,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    xdgmenu::IconTheme iconTheme(iconLookupFlags);
+    recordOwnFiles(options, configHome, read);
+    xdgmenu::IconTheme iconTheme(iconLookupFlags, &read);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
@@ -169,8 +202,15 @@ int main(int argc, char** argv) {
     run.iconFile = [&](const std::string& icon, int size, bool svg) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
     };
-    run.terminalPrefix = common::terminalPrefix();
+    run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
     run.pipe = options.pipe;
-    write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
+    const std::string menu = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    write(menu);
+
+    inputs::recordLibraryReads(nullptr);
+    if (!options.noCache) {
+        inputs::addLoadedObjects(read);
+        cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {menu, loaded.messages});
+    }
     return 0;
 }
