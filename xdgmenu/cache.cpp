@@ -212,7 +212,17 @@ void store(const std::string& key, const inputs::Inputs& read, std::int64_t star
     if (key.empty() || read.unsteady || !inputs::settled(read, startSeconds, startNs)) return;
     const std::string path = folder();
     if (path.empty() || !madeUsable(path)) return;
-    const std::string bytes = encodeEntry(key, read.list, run);
+    // Files of one folder side by side, so that the check looks each folder up once.
+    std::vector<inputs::Input> list = read.list;
+    const auto folderAndName = [](const inputs::Input& input) {
+        const std::string_view path = input.path;
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string_view::npos ? std::pair(std::string_view(), path)
+                                               : std::pair(path.substr(0, slash), path.substr(slash + 1));
+    };
+    std::sort(list.begin(), list.end(),
+              [&](const inputs::Input& a, const inputs::Input& b) { return folderAndName(a) < folderAndName(b); });
+    const std::string bytes = encodeEntry(key, list, run);
     // A name of its own for each run: two runs at once each write their file
     // whole, and the last rename wins.
     const std::string temporary = path + "/.tmp-" + entryName(key) + "-" + std::to_string(::getpid()) + "-" +

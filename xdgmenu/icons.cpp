@@ -60,8 +60,9 @@ IconTheme::~IconTheme() = default;
 
 namespace {
 
+// A file looked for by name: most icons are in none of these places.
 void record(IconTheme& holder, const std::string& path) {
-    if (holder.read) inputs::add(*holder.read, path);
+    if (holder.read) inputs::addEntry(*holder.read, path);
 }
 
 std::string orDefault(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }

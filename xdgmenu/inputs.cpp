@@ -1,6 +1,7 @@
 #include "inputs.hpp"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -59,10 +60,13 @@ bool getNumber(std::string_view& bytes, std::uint64_t& n) {
 
 }  // namespace
 
-State stateOf(const std::string& path) {
+namespace {
+
+// The state of a name in an open folder (AT_FDCWD: a path), links followed.
+State stateAt(int folder, const char* name) {
     State state;
     struct stat info;
-    if (::stat(path.c_str(), &info) != 0) {
+    if (::fstatat(folder, name, &info, 0) != 0) {
         if (errno == ENOENT || errno == ENOTDIR) return state;
         state.kind = State::unreadable;
         state.error = errno;
@@ -80,11 +84,26 @@ State stateOf(const std::string& path) {
     return state;
 }
 
+}  // namespace
+
+State stateOf(const std::string& path) { return stateAt(AT_FDCWD, path.c_str()); }
+
 void add(Inputs& inputs, const std::string& path) {
     if (!inputs.index.contains(path)) addState(inputs, path, stateOf(path));
 }
 
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
+
+void addEntry(Inputs& inputs, const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) {
+        add(inputs, path);
+        return;
+    }
+    add(inputs, slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0) add(inputs, path);
+}
 
 void addTree(Inputs& inputs, const std::string& folder, bool filesOnTop) {
     Walked walked;
@@ -103,11 +122,43 @@ void addLoadedObjects(Inputs& inputs) {
         &inputs);
 }
 
-bool unchanged(const std::vector<Input>& list) {
-    for (const Input& input : list)
-        if (!(stateOf(input.path) == input.state)) return false;
-    return true;
+namespace {
+
+// Each file is looked up from its folder, opened once for all the files in
+// it: a thousand desktop files are a thousand lookups of a short name.
+bool unchangedPart(const Input* begin, const Input* end) {
+    std::string_view openFolder;
+    int folder = -1;
+    bool same = true;
+    for (const Input* input = begin; input != end; ++input) {
+        const std::string& path = input->path;
+        const std::size_t slash = path.rfind('/');
+        const std::string_view name =
+            slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+        State now;
+        if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..") {
+            now = stateOf(path);
+        } else {
+            const std::string_view parent = std::string_view(path).substr(0, slash);
+            if (parent != openFolder) {
+                if (folder >= 0) ::close(folder);
+                folder = ::open(std::string(parent).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                openFolder = parent;
+            }
+            now = folder >= 0 ? stateAt(folder, path.c_str() + slash + 1) : stateOf(path);
+        }
+        if (!(now == input->state)) {
+            same = false;
+            break;
+        }
+    }
+    if (folder >= 0) ::close(folder);
+    return same;
 }
+
+}  // namespace
+
+bool unchanged(const std::vector<Input>& list) { return unchangedPart(list.data(), list.data() + list.size()); }
 
 bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t startNs) {
     for (const Input& input : inputs.list) {

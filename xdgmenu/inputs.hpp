@@ -44,6 +44,10 @@ struct Inputs {
 
 // The path, file or folder or nothing there, read now.
 void add(Inputs& inputs, const std::string& path);
+// A name looked up in its folder, for lookups that mostly find nothing: the
+// folder (its state shows a name appearing), and the path only when something
+// is there.
+void addEntry(Inputs& inputs, const std::string& path);
 // The same, with a state taken earlier (by the process that read it).
 void add(Inputs& inputs, const std::string& path, const State& state);
 // The folder and every folder under it (a file added or removed changes its

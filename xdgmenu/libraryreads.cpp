@@ -9,7 +9,6 @@
 // cannot drift from what they read.
 #include <dirent.h>
 #include <dlfcn.h>
-#include <sys/stat.h>
 #include <glib.h>
 
 #include <cstring>
@@ -48,8 +47,7 @@ std::vector<std::string> searchFolders() {
 // The folders before the lookup, so that a program added or removed while it
 // runs shows in their state; after it, whatever is there under the name in
 // each folder up to the one found (a file made executable, or a link that
-// leads somewhere now, changes no folder). A name with nothing under it
-// needs no record of its own: its folder's state shows one appearing.
+// leads somewhere now, changes no folder).
 void recordSearchFolders(const char* program) {
     if (!sink || !program || !program[0] || std::strchr(program, '/')) return;
     for (const std::string& folder : searchFolders()) record(folder.c_str());
@@ -63,8 +61,7 @@ void recordCandidates(const char* program, const char* found) {
     }
     for (const std::string& folder : searchFolders()) {
         const std::string candidate = folder + "/" + program;
-        struct stat info;
-        if (::lstat(candidate.c_str(), &info) == 0) record(candidate.c_str());
+        inputs::addEntry(*sink, candidate);
         if (found && candidate == found) return;
     }
 }
