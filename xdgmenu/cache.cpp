@@ -209,7 +209,7 @@ std::optional<Stored> lookup(const std::string& key) {
 
 void store(const std::string& key, const inputs::Inputs& read, std::int64_t startSeconds, std::int64_t startNs,
            const Stored& run) {
-    if (key.empty() || read.unsteady || !inputs::settled(read, startSeconds, startNs)) return;
+    if (key.empty() || read.unsteady || read.messages || !inputs::settled(read, startSeconds, startNs)) return;
     const std::string path = folder();
     if (path.empty() || !madeUsable(path)) return;
     // Files of one folder side by side, so that the check looks each folder up once.

@@ -40,6 +40,9 @@ struct Inputs {
     // A path read twice in different states changed while the run read it:
     // such a run's output is not kept.
     bool unsteady = false;
+    // A library wrote a message of its own (a GLib warning), which a run
+    // from the cache would not write again: such a run is not kept either.
+    bool messages = false;
 };
 
 // The path, file or folder or nothing there, read now.
@@ -74,7 +77,8 @@ std::optional<std::vector<Input>> decode(std::string_view& bytes);
 // The inputs the libraries running in this process read through their own
 // calls (the menu library's menu files, folders and desktop files, the icon
 // theme's index and cache files, the program lookups of TryExec and Exec) are
-// recorded into this list; nullptr stops the recording.
+// recorded into this list, and so is any message GLib logs; nullptr stops the
+// recording.
 void recordLibraryReads(Inputs* inputs);
 
 }  // namespace inputs

@@ -66,10 +66,19 @@ void recordCandidates(const char* program, const char* found) {
     }
 }
 
+// Passes the message on as GLib would, and marks the run.
+void noteMessage(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (sink) sink->messages = true;
+    g_log_default_handler(domain, level, message, nullptr);
+}
+
 }  // namespace
 
 namespace inputs {
-void recordLibraryReads(Inputs* inputs) { sink = inputs; }
+void recordLibraryReads(Inputs* inputs) {
+    sink = inputs;
+    g_log_set_default_handler(noteMessage, nullptr);
+}
 }  // namespace inputs
 
 extern "C" {

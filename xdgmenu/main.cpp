@@ -202,6 +202,7 @@ int main(int argc, char** argv) {
     run.iconFile = [&](const std::string& icon, int size, bool svg) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
     };
+    run.reading = [&](const std::string& path) { inputs::add(read, path); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
     run.pipe = options.pipe;
     const std::string menu = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);

@@ -25,6 +25,9 @@ struct Run {
     // The icon's image file for a menu of the given size in pixels, or empty;
     // svg false keeps SVG files out.
     std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
+    // Told of each file a format reads (fvwm's icon sizes), before it reads
+    // it: the output depends on it. May be empty.
+    std::function<void(const std::string& path)> reading;
 };
 
 // The menu text being built, and the menu ids written into it so far, for the
