@@ -179,7 +179,8 @@ int main(int argc, char** argv) {
     menutree::Loaded loaded = menutree::load(menuPath);
     writeError(loaded.messages);
     for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
-    if (loaded.readChanged || !loaded.messagesTaken) read.unsteady = true;
+    if (loaded.readChanged) read.unsteady = true;
+    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
     if (!loaded.failure.empty()) {
         writeError("wm-xdgmenu: " + loaded.failure + "\n");
         return 1;
