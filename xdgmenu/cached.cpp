@@ -38,13 +38,17 @@ bool cacheable(const xdgmenu::Options& options) {
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
     if (n > 0) folder.assign(self, static_cast<std::size_t>(n));
     folder = folder.substr(0, folder.rfind('/') + 1);
+    // The failure told is the first that is not a missing file.
+    std::string failed = folder + FULL_PROGRAM_FROM_BIN;
     int error = ENOENT;
     for (const std::string& path : {folder + "wm-xdgmenu-full", folder + FULL_PROGRAM_FROM_BIN}) {
         ::execv(path.c_str(), argv);
-        if (errno != ENOENT) error = errno;
+        if (errno != ENOENT && error == ENOENT) {
+            error = errno;
+            failed = path;
+        }
     }
-    const std::string message = "wm-xdgmenu: cannot run " + folder + FULL_PROGRAM_FROM_BIN + ": " +
-                                std::strerror(error) + "\n";
+    const std::string message = "wm-xdgmenu: cannot run " + failed + ": " + std::strerror(error) + "\n";
     writeAll(STDERR_FILENO, message);
     ::_exit(1);
 }
