@@ -26,7 +26,7 @@ void addState(Inputs& inputs, const std::string& path, const State& state) {
 // Folders already walked, by device and inode: a link back up the tree ends there.
 using Walked = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
-void walkTree(Inputs& inputs, const std::string& folder, bool filesOnTop, int depth, Walked& walked) {
+void walkTree(Inputs& inputs, const std::string& folder, int depth, Walked& walked) {
     const State state = stateOf(folder);
     addState(inputs, folder, state);
     if (state.kind != State::folder || depth > 64 || !walked.insert({state.device, state.inode}).second) return;
@@ -35,15 +35,13 @@ void walkTree(Inputs& inputs, const std::string& folder, bool filesOnTop, int de
     std::vector<std::string> names;
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
-        if (name != "." && name != "..") names.push_back(name);
+        // Plain files are skipped unlooked-at (an icon theme has thousands); a
+        // link or an unknown kind may lead to a folder.
+        if (name != "." && name != ".." && e->d_type != DT_REG) names.push_back(name);
     }
     ::closedir(dir);
-    for (const std::string& name : names) {
-        const std::string path = folder + "/" + name;
-        const State child = stateOf(path);
-        if (child.kind == State::folder) walkTree(inputs, path, false, depth + 1, walked);
-        else if (filesOnTop && child.kind == State::file) addState(inputs, path, child);
-    }
+    for (const std::string& name : names)
+        if (stateOf(folder + "/" + name).kind == State::folder) walkTree(inputs, folder + "/" + name, depth + 1, walked);
 }
 
 void putNumber(std::string& out, std::uint64_t n) {
@@ -105,9 +103,9 @@ void addEntry(Inputs& inputs, const std::string& path) {
     if (::lstat(path.c_str(), &info) == 0) add(inputs, path);
 }
 
-void addTree(Inputs& inputs, const std::string& folder, bool filesOnTop) {
+void addTree(Inputs& inputs, const std::string& folder) {
     Walked walked;
-    walkTree(inputs, folder, filesOnTop, 0, walked);
+    walkTree(inputs, folder, 0, walked);
 }
 
 void addLoadedObjects(Inputs& inputs) {

@@ -54,9 +54,8 @@ void addEntry(Inputs& inputs, const std::string& path);
 // The same, with a state taken earlier (by the process that read it).
 void add(Inputs& inputs, const std::string& path, const State& state);
 // The folder and every folder under it (a file added or removed changes its
-// folder's state), with the regular files directly in the top folder when
-// filesOnTop is set (an icon theme's index.theme and icon-theme.cache).
-void addTree(Inputs& inputs, const std::string& folder, bool filesOnTop = false);
+// folder's state).
+void addTree(Inputs& inputs, const std::string& folder);
 // Each program file that runs in this process (the tool and its libraries):
 // another build of any of them may write another menu.
 void addLoadedObjects(Inputs& inputs);
