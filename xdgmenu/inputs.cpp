@@ -93,6 +93,7 @@ void add(Inputs& inputs, const std::string& path) {
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
 
 void addEntry(Inputs& inputs, const std::string& path) {
+    if (!inputs.looked.insert(path).second) return;
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 == path.size()) {
         add(inputs, path);

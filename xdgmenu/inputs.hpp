@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace inputs {
@@ -37,6 +38,9 @@ struct Input {
 struct Inputs {
     std::vector<Input> list;
     std::unordered_map<std::string, std::size_t> index;
+    // The names addEntry has looked at: a thousand desktop files looking up
+    // the same program along PATH look in each folder once.
+    std::unordered_set<std::string> looked;
     // A path read twice in different states changed while the run read it:
     // such a run's output is not kept.
     bool unsteady = false;
