@@ -7,9 +7,11 @@
 // is a full run, never a failure.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "inputs.hpp"
 

@@ -11,6 +11,7 @@
 #include <dlfcn.h>
 #include <glib.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
