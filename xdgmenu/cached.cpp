@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cache.hpp"
 #include "options.hpp"
@@ -31,17 +32,24 @@ bool cacheable(const xdgmenu::Options& options) {
            options.output.empty() && !options.windowManager.empty();
 }
 
-// Beside this program in a build, in the package's own folder once installed.
+// Beside this program in a build, in the package's own folder once installed;
+// where this program's own path cannot be had, the folder it was built for
+// (never a path relative to the working folder).
 [[noreturn]] void runFull(char** argv) {
-    std::string folder;
+    std::vector<std::string> candidates;
     char self[4096];
     const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n > 0) folder.assign(self, static_cast<std::size_t>(n));
-    folder = folder.substr(0, folder.rfind('/') + 1);
+    if (n > 0 && self[0] == '/') {
+        std::string folder(self, static_cast<std::size_t>(n));
+        folder = folder.substr(0, folder.rfind('/') + 1);
+        candidates = {folder + "wm-xdgmenu-full", folder + FULL_PROGRAM_FROM_BIN};
+    } else {
+        candidates = {FULL_PROGRAM_INSTALLED};
+    }
     // The failure told is the first that is not a missing file.
-    std::string failed = folder + FULL_PROGRAM_FROM_BIN;
+    std::string failed = candidates.back();
     int error = ENOENT;
-    for (const std::string& path : {folder + "wm-xdgmenu-full", folder + FULL_PROGRAM_FROM_BIN}) {
+    for (const std::string& path : candidates) {
         ::execv(path.c_str(), argv);
         if (errno != ENOENT && error == ENOENT) {
             error = errno;
