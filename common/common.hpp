@@ -3,6 +3,7 @@
 // escapes each window manager's menu format needs.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -90,9 +91,11 @@ std::optional<std::string> firstNameMatch(const TreeIndex& index, std::string_vi
 // "$TERMINAL -e " when TERMINAL is set and not empty (one shell word, quoted
 // only when it needs it), else "x-terminal-emulator -e " when that program is
 // on PATH, else "xterm -e ". Looked up afresh at each call: settle it once.
-std::string terminalPrefix();
+// looked, when given, is told each path looked at, before it is.
+std::string terminalPrefix(const std::function<void(const std::string&)>& looked = {});
 // The same rule for a given TERMINAL value and search path.
-std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath);
+std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath,
+                              const std::function<void(const std::string&)>& looked = {});
 // The command without its field codes (%f, %U, ...): a code goes with one
 // space after it, "%%" gives "%", any other "%" goes alone.
 std::string removeFieldCodes(std::string_view command);

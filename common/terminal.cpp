@@ -24,10 +24,12 @@ bool isUnquotedShellWord(std::string_view word) {
 // An executable regular file of that name in a folder of the search path;
 // empty entries (the working folder) are not looked in, since the menu may be
 // used from anywhere.
-bool foundOnPath(std::string_view program, std::string_view searchPath) {
+bool foundOnPath(std::string_view program, std::string_view searchPath,
+                 const std::function<void(const std::string&)>& looked) {
     for (const std::string& folder : split(searchPath, ':')) {
         if (folder.empty()) continue;
         const std::string candidate = folder + "/" + std::string(program);
+        if (looked) looked(candidate);
         if (isRegularFile(candidate) && access(candidate.c_str(), X_OK) == 0) return true;
     }
     return false;
@@ -35,12 +37,15 @@ bool foundOnPath(std::string_view program, std::string_view searchPath) {
 
 }  // namespace
 
-std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath) {
+std::string terminalPrefixFor(std::string_view terminal, std::string_view searchPath,
+                              const std::function<void(const std::string&)>& looked) {
     if (!terminal.empty()) return (isUnquotedShellWord(terminal) ? std::string(terminal) : shellQuote(terminal)) + " -e ";
-    if (foundOnPath("x-terminal-emulator", searchPath)) return "x-terminal-emulator -e ";
+    if (foundOnPath("x-terminal-emulator", searchPath, looked)) return "x-terminal-emulator -e ";
     return "xterm -e ";
 }
 
-std::string terminalPrefix() { return terminalPrefixFor(getenv("TERMINAL"), getenv("PATH")); }
+std::string terminalPrefix(const std::function<void(const std::string&)>& looked) {
+    return terminalPrefixFor(getenv("TERMINAL"), getenv("PATH"), looked);
+}
 
 }  // namespace common

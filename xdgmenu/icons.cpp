@@ -6,6 +6,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include <gtk/gtk.h>
 
@@ -68,20 +69,56 @@ struct IconTheme::Loaded {
     }
 };
 
-IconTheme::IconTheme(int flags, std::string theme) : lookupFlags(flags), commandLineTheme(std::move(theme)) {}
+IconTheme::IconTheme(int flags, std::string theme, inputs::Inputs* r)
+    : lookupFlags(flags), commandLineTheme(std::move(theme)), read(r) {}
 IconTheme::~IconTheme() = default;
 
 namespace {
+
+// A file looked for by name: most icons are in none of these places.
+void record(IconTheme& holder, const std::string& path) {
+    if (holder.read) inputs::addEntry(*holder.read, path);
+}
+
+std::string orDefault(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }
+
+// What the theme's lookups depend on besides the files the toolkit reads
+// itself: every folder of the icon folders (a file added or removed changes
+// its folder), and the toolkit's settings files, which name the theme.
+void recordThemeInputs(inputs::Inputs& read) {
+    const std::string home = common::getenv("HOME");
+    const std::string configHome = orDefault(common::getenv("XDG_CONFIG_HOME"), home + "/.config");
+    const std::string dataHome = orDefault(common::getenv("XDG_DATA_HOME"), home + "/.local/share");
+    const std::vector<std::string> dataDirs =
+        common::split(orDefault(common::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"), ':');
+    inputs::addTree(read, home + "/.icons");
+    inputs::addTree(read, dataHome + "/icons");
+    for (const std::string& dir : dataDirs)
+        if (!dir.empty()) inputs::addTree(read, dir + "/icons");
+    for (const std::string& dir : dataDirs)
+        if (!dir.empty()) inputs::addTree(read, dir + "/pixmaps");
+    inputs::addTree(read, "/usr/share/pixmaps");
+    inputs::add(read, configHome + "/gtk-3.0/settings.ini");
+    inputs::add(read, home + "/.gtkrc-2.0");
+    for (const std::string& file : common::split(common::getenv("GTK2_RC_FILES"), ':'))
+        if (!file.empty()) inputs::add(read, file);
+    inputs::add(read, "/etc/gtk-3.0/settings.ini");
+    inputs::add(read, "/etc/gtk-2.0/gtkrc");
+}
+
 // The loaded toolkit with its theme, or nothing when it cannot be had.
 IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
+        if (holder.read) recordThemeInputs(*holder.read);
         // Never unloaded: the types the toolkit registers with GObject outlive it.
         if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
             holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
             holder.notice = holder.loaded->choice.notice;
             holder.themeName = holder.loaded->choice.name;
             holder.consulted = holder.loaded->choice.consulted;
+            if (holder.read)
+                for (const std::string& path : holder.consulted) inputs::add(*holder.read, path);
         }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
@@ -191,6 +228,7 @@ const std::vector<std::string>& pixmapNames(IconTheme& holder) {
 // written bare.
 std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon, int size) {
     if (icon.rfind('/', 0) == 0) return "<" + icon + ">";
+    record(holder, miniIcons + icon);
     if (common::exists(miniIcons + icon)) return "<" + miniIcons + icon + ">";
     const std::string name = themeIconName(icon);
     const std::optional<std::string> file = themeFile(holder, name, size, false);
@@ -206,7 +244,11 @@ std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool 
     svg = svg && (holder.lookupFlags & GTK_ICON_LOOKUP_NO_SVG) == 0;
     const auto allowed = [svg](std::string path) { return svg || !isSvg(path) ? path : std::string(); };
     if (icon.empty()) return std::string();
-    if (icon.rfind('/', 0) == 0) return common::isRegularFile(icon) ? allowed(icon) : std::string();
+    if (icon.rfind('/', 0) == 0) {
+        record(holder, icon);
+        return common::isRegularFile(icon) ? allowed(icon) : std::string();
+    }
+    record(holder, miniIcons + icon);
     if (common::isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
     const std::string name = themeIconName(icon);
     if (std::string file = allowed(themeFile(holder, name, size, svg).value_or(std::string())); !file.empty())

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "inputs.hpp"
+
 namespace xdgmenu {
 
 // The run's one icon theme. GTK+ is loaded, and the theme made, on the first
@@ -23,8 +25,10 @@ struct IconTheme {
     std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
     std::vector<std::string> consulted;  // the files the choice of the theme looked at (IconThemeChoice)
     std::optional<std::vector<std::string>> pixmaps;  // the pixmaps folder's names, read once
+    // Where the files and folders the lookups depend on are recorded; null: nowhere.
+    inputs::Inputs* read = nullptr;
 
-    IconTheme(int flags, std::string theme);
+    IconTheme(int flags, std::string theme, inputs::Inputs* read = nullptr);
     ~IconTheme();
 };
 

@@ -1,16 +1,21 @@
-// wm-xdgmenu: writes the desktop's XDG application menu as a menu for the
-// window manager named on the command line.
+// wm-xdgmenu-full: writes the desktop's XDG application menu as a menu for the
+// window manager named on the command line, and keeps it in the cache with what
+// it read (wm-xdgmenu, the program users run, gives it again from there or
+// hands the run to this one).
 #include <dirent.h>
+#include <time.h>
 
 #include <cstdio>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "cache.hpp"
 #include "common.hpp"
 #include "exclude.hpp"
 #include "formats/formats.hpp"
 #include "icons.hpp"
+#include "inputs.hpp"
 #include "menutree.hpp"
 #include "messages.hpp"
 #include "options.hpp"
@@ -39,15 +44,19 @@ std::vector<std::string> menuFolders(const std::string& configHome) {
 }
 
 // The first *-applications.menu of the folder by byte order of the name.
-std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
+std::optional<std::string> firstPrefixedMenu(const std::string& folder, inputs::Inputs& read) {
     static constexpr std::string_view suffix = "-applications.menu";
     std::optional<std::string> first;
+    inputs::add(read, folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return first;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
-        if ((!first || name < *first) && common::isRegularFile(folder + "/" + std::string(name))) first = std::string(name);
+        if (first && name >= *first) continue;
+        const std::string path = folder + "/" + std::string(name);
+        inputs::add(read, path);
+        if (common::isRegularFile(path)) first = std::string(name);
     }
     ::closedir(dir);
     if (first) return folder + "/" + *first;
@@ -58,12 +67,13 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
 // names the one to use, else applications.menu of a configuration folder (a
 // desktop may put its own folder first in XDG_CONFIG_DIRS), else the first
 // PREFIX-applications.menu found is taken.
-std::optional<std::string> desktopMenu(const std::string& configHome) {
+std::optional<std::string> desktopMenu(const std::string& configHome, inputs::Inputs& read) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
     if (!prefix.empty()) {
         for (const std::string& folder : folders) {
             std::string candidate = folder + "/" + prefix + "applications.menu";
+            inputs::add(read, candidate);
             if (common::exists(candidate)) return candidate;
         }
     }
@@ -72,7 +82,7 @@ std::optional<std::string> desktopMenu(const std::string& configHome) {
         if (common::exists(candidate)) return candidate;
     }
     for (const std::string& folder : folders)
-        if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
+        if (std::optional<std::string> found = firstPrefixedMenu(folder, read)) return found;
     return std::nullopt;
 }
 
@@ -85,8 +95,10 @@ void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size
 
 // The files' items one after the other, each as the format puts the user's
 // items among its own; false, with a message written, when one cannot be read.
-bool readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items) {
+bool readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items,
+                   inputs::Inputs& read) {
     for (const std::string& path : paths) {
+        inputs::add(read, path);
         xdgmenu::FileText file = xdgmenu::readItemsFile(path);
         if (!file.failure.empty()) {
             writeError("wm-xdgmenu: " + file.failure + "\n");
@@ -129,6 +141,10 @@ std::string noMenuAdvice(const std::string& configHome) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything is read: a file changed after this moment may not show in the state read.
+    timespec start{};
+    ::clock_gettime(CLOCK_REALTIME, &start);
+    const std::string cacheKey = cache::key(argc, argv);
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
     xdgmenu::silenceLibraryMessages();
     const xdgmenu::Options options = xdgmenu::parseOptions(argc, argv);
@@ -154,22 +170,32 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // Every file and folder the output depends on, for the cache: recorded
+    // here as the run reads them, and by the libraries' own reads.
+    inputs::Inputs read;
+    inputs::recordLibraryReads(&read);
+
     const std::string configHome = configurationHome();
     std::vector<std::string> excludes = options.excludes;
-    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(xdgmenu::excludeFilePath(configHome));
+    const std::string excludePath = xdgmenu::excludeFilePath(configHome);
+    inputs::add(read, excludePath);
+    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
     if (!excludeFile.failure.empty()) {
         writeError("wm-xdgmenu: " + excludeFile.failure + "\n");
         return 1;
     }
     for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
     std::string prepended, appended;
-    if (!readUserItems(options.prepend, *format, prepended) || !readUserItems(options.append, *format, appended))
+    if (!readUserItems(options.prepend, *format, prepended, read) ||
+        !readUserItems(options.append, *format, appended, read))
         return 1;
 
     const std::string userMenu = configHome + "/menus/applications.menu";
+    inputs::add(read, userMenu);
     std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    inputs::add(read, menuPath);
     if (!common::exists(menuPath)) {
-        std::optional<std::string> found = desktopMenu(configHome);
+        std::optional<std::string> found = desktopMenu(configHome, read);
         if (!found) {
             write(systemMenu + " not found\n");
             writeError(noMenuAdvice(configHome));
@@ -183,6 +209,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     menutree::Loaded loaded = menutree::load(menuPath);
+    writeError(loaded.messages);
+    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
+    if (loaded.readChanged) read.unsteady = true;
+    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
     if (!loaded.failure.empty()) {
         writeError("wm-xdgmenu: " + loaded.failure + "\n");
         return 1;
@@ -195,7 +225,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    xdgmenu::IconTheme iconTheme(iconLookupFlags, options.iconTheme);
+    xdgmenu::IconTheme iconTheme(iconLookupFlags, options.iconTheme, &read);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
@@ -206,13 +236,21 @@ int main(int argc, char** argv) {
     run.iconFile = [&](const std::string& icon, int size, bool svg) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
     };
-    run.terminalPrefix = common::terminalPrefix();
+    run.reading = [&](const std::string& path) { inputs::add(read, path); };
+    run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
     run.pipe = options.pipe;
     run.actions = options.actions;
     run.prepended = std::move(prepended);
     run.appended = std::move(appended);
-    const std::string text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
-    if (!iconTheme.notice.empty()) writeError("wm-xdgmenu: " + iconTheme.notice + "\n");
-    write(text);
+    const std::string menu = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    const std::string notice = iconTheme.notice.empty() ? std::string() : "wm-xdgmenu: " + iconTheme.notice + "\n";
+    writeError(notice);
+    write(menu);
+
+    inputs::recordLibraryReads(nullptr);
+    if (!options.noCache) {
+        inputs::addLoadedObjects(read);
+        cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {menu, loaded.messages + notice});
+    }
     return 0;
 }

@@ -2,6 +2,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gmenu-tree.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -133,19 +134,31 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) 
 // What the child reports, in the first byte of its message.
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
-// The child's whole message: a report byte and what goes with it.
+// The report, its text or tree, and what the library read to get there.
 std::string loadInChild(const std::string& menuPath) {
+    inputs::Inputs read;
+    inputs::recordLibraryReads(&read);
+    char report = treeReport;
+    std::string payload;
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
     if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {
         Held<GError, releaseError> held(error);
-        return std::string(1, refusedReport) + (error ? error->message : "the menu library cannot load it");
+        report = refusedReport;
+        payload = error ? error->message : "the menu library cannot load it";
+    } else if (HeldDirectory root(gmenu_tree_get_root_directory(tree.object)); !root.object) {
+        report = noRootReport;
+    } else if (Directory copy; readDirectory(root.object, 0, copy)) {
+        payload = encode(copy);
+    } else {
+        report = tooDeepReport;
     }
-    HeldDirectory root(gmenu_tree_get_root_directory(tree.object));
-    if (!root.object) return std::string(1, noRootReport);
-    Directory copy;
-    if (!readDirectory(root.object, 0, copy)) return std::string(1, tooDeepReport);
-    return std::string(1, treeReport) + encode(copy);
+    inputs::recordLibraryReads(nullptr);
+    inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
+    std::string message(1, report);
+    inputs::encode(read.list, message);
+    message += static_cast<char>(read.unsteady);
+    return message + payload;
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -315,23 +328,69 @@ std::optional<Directory> decode(std::string_view bytes) {
     return root;
 }
 
+namespace {
+
+// What the library wrote, from the start of the file the child wrote it to.
+std::string messagesIn(int fd) {
+    std::string text;
+    char buffer[65536];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+        at += n;
+    }
+}
+
+Loaded loadWithMessages(const std::string& menuPath, int messages);
+
+Loaded failedLoad(std::string failure) {
+    Loaded loaded;
+    loaded.failure = std::move(failure);
+    return loaded;
+}
+
+}  // namespace
+
+// The child writes its messages to a file of memory, so that the tool passes
+// them on (and can keep them with its output) rather than have them go past it.
 Loaded load(const std::string& menuPath) {
+    const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
+    Loaded loaded = loadWithMessages(menuPath, messages);
+    if (messages >= 0) {
+        loaded.messages = messagesIn(messages);
+        loaded.messagesTaken = true;
+        ::close(messages);
+    }
+    return loaded;
+}
+
+namespace {
+
+Loaded loadWithMessages(const std::string& menuPath, int messages) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
-    if (::pipe(channel) != 0) return {std::nullopt, libraryFailed + " (" + std::strerror(errno) + ")"};
+    if (::pipe(channel) != 0) return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
     const pid_t parent = ::getpid();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(channel[0]);
         ::close(channel[1]);
-        return {std::nullopt, libraryFailed + " (" + std::strerror(errno) + ")"};
+        return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
     }
     if (child == 0) {
         ::close(channel[0]);
         // A tool killed from outside takes the child along, rather than leave it reading on.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::getppid() != parent) ::_exit(1);
-        ::dup2(STDERR_FILENO, STDOUT_FILENO);  // what the library prints is no part of the menu
+        // What the library prints is no part of the menu.
+        if (messages >= 0) {
+            ::dup2(messages, STDOUT_FILENO);
+            ::dup2(messages, STDERR_FILENO);
+        } else {
+            ::dup2(STDERR_FILENO, STDOUT_FILENO);
+        }
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
         writeAll(channel[1], loadInChild(menuPath));
@@ -347,24 +406,34 @@ Loaded load(const std::string& menuPath) {
     }
 
     if (reading == Reading::timedOut)
-        return {std::nullopt, libraryFailed + " (no menu after " + std::to_string(timeLimit.count()) + " seconds)"};
+        return failedLoad(libraryFailed + " (no menu after " + std::to_string(timeLimit.count()) + " seconds)");
     if (reading == Reading::outOfMemory)
-        return {std::nullopt, libraryFailed + " (out of memory: more than " + std::to_string(memoryLimitMiB) + " MiB)"};
+        return failedLoad(libraryFailed + " (out of memory: more than " + std::to_string(memoryLimitMiB) + " MiB)");
     if (WIFSIGNALED(status))
-        return {std::nullopt, libraryFailed + " (signal " + std::to_string(WTERMSIG(status)) + ", " +
-                                  strsignal(WTERMSIG(status)) + ")"};
+        return failedLoad(libraryFailed + " (signal " + std::to_string(WTERMSIG(status)) + ", " +
+                                  strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty())
-        return {std::nullopt, libraryFailed + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")"};
+        return failedLoad(libraryFailed + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
+    const std::string incomplete = libraryFailed + " (an incomplete menu)";
+    std::string_view rest = std::string_view(message).substr(1);
+    std::optional<std::vector<inputs::Input>> read = inputs::decode(rest);
+    if (!read || rest.empty()) return failedLoad(incomplete);
+    Loaded loaded;
+    loaded.read = std::move(*read);
+    loaded.readChanged = rest[0] != 0;
+    rest.remove_prefix(1);
     switch (message[0]) {
-        case noRootReport: return {std::nullopt, ""};
-        case refusedReport: return {std::nullopt, menuPath + ": " + message.substr(1)};
+        case noRootReport: return loaded;
+        case refusedReport: return failedLoad(menuPath + ": " + std::string(rest));
         case tooDeepReport:
-            return {std::nullopt, menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels"};
+            return failedLoad(menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels");
         case treeReport:
-            if (std::optional<Directory> root = decode(std::string_view(message).substr(1))) return {std::move(root), ""};
+            if ((loaded.root = decode(rest))) return loaded;
             break;
     }
-    return {std::nullopt, libraryFailed + " (an incomplete menu)"};
+    return failedLoad(incomplete);
 }
+
+}  // namespace
 
 }  // namespace menutree

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "inputs.hpp"
+
 namespace menutree {
 
 enum ItemType { directoryItem = 1, entryItem = 2, separatorItem = 3, headerItem = 4, aliasItem = 5 };
@@ -51,6 +53,14 @@ struct Directory {
 struct Loaded {
     std::optional<Directory> root;
     std::string failure;  // empty when the load went through
+    // What the library wrote on standard output and error while it loaded,
+    // for the tool to pass on; messagesTaken is false when it went straight
+    // to the tool's standard error instead.
+    std::string messages;
+    bool messagesTaken = false;
+    // Every file and folder the library read, with its state at the time.
+    std::vector<inputs::Input> read;
+    bool readChanged = false;  // one of them changed while the library read it
 };
 
 // The library runs in a child process, so that its aborts, crashes and hangs

@@ -34,6 +34,9 @@ struct Run {
     // svg false keeps SVG files out.
     std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
     int iconSize = 0;  // the size asked of the icon theme by every format; 0: each format's own
+    // Told of each file a format reads (fvwm's icon sizes), before it reads
+    // it: the output depends on it. May be empty.
+    std::function<void(const std::string& path)> reading;
 };
 
 // The size a format asks icons at: the run's, else the format's own.

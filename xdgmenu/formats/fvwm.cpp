@@ -53,6 +53,7 @@ std::string miniIcon(const Run& run, const std::string& icon) {
         if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
             return std::string();
     if (file.ends_with(".svg")) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
+    if (run.reading) run.reading(file);
     const auto [width, height] = imageSize(file);
     if (width <= 0 || height <= 0 || width > largestIcon || height > largestIcon) return std::string();
     return "%" + file + "%";

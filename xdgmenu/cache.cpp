@@ -1,0 +1,242 @@
+#include "cache.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "common.hpp"
+
+extern char** environ;
+
+namespace cache {
+
+namespace {
+
+// The first line of every entry; another layout is another line.
+constexpr std::string_view magic = "wm-xdgmenu cache 1\n";
+// Entries beyond this many are removed, oldest first: a key changes with the
+// environment, so that runs from many terminals would pile up.
+constexpr std::size_t keptEntries = 32;
+constexpr std::uint64_t largestEntry = 1ull << 30;
+
+std::uint64_t hash(std::string_view bytes) {
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ bytes.size();
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, bytes.data() + i, 8);
+        h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+        h ^= h >> 31;
+    }
+    for (; i < bytes.size(); ++i) h = (h ^ static_cast<unsigned char>(bytes[i])) * 0x94d049bb133111ebull;
+    h ^= h >> 29;
+    h *= 0xbf58476d1ce4e5b9ull;
+    return h ^ (h >> 32);
+}
+
+void putNumber(std::string& out, std::uint64_t n) {
+    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
+}
+
+void putText(std::string& out, std::string_view text) {
+    putNumber(out, text.size());
+    out += text;
+}
+
+bool getNumber(std::string_view& in, std::uint64_t& n) {
+    if (in.size() < 8) return false;
+    n = 0;
+    for (int i = 0; i < 8; ++i) n |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    in.remove_prefix(8);
+    return true;
+}
+
+bool getText(std::string_view& in, std::string_view& text) {
+    std::uint64_t n = 0;
+    if (!getNumber(in, n) || n > in.size()) return false;
+    text = in.substr(0, n);
+    in.remove_prefix(n);
+    return true;
+}
+
+bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+// The folder, or empty when there is none to use (no absolute cache or home folder).
+std::string folder() {
+    std::string base = common::getenv("XDG_CACHE_HOME");
+    if (!absolute(base)) {
+        const std::string home = common::getenv("HOME");
+        if (!absolute(home)) return std::string();
+        base = home + "/.cache";
+    }
+    return base + "/wm-xdgmenu";
+}
+
+// Only a real folder of the user's own is used: never one reached through a
+// link or one that someone else could have filled.
+bool usable(const std::string& path) {
+    struct stat info;
+    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
+}
+
+// Makes the folder, and its missing parents, readable by the user alone.
+bool madeUsable(const std::string& path) {
+    if (usable(path)) return true;
+    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+        ::mkdir(path.substr(0, slash).c_str(), 0700);
+    ::mkdir(path.c_str(), 0700);
+    return usable(path);
+}
+
+std::string entryName(const std::string& key) {
+    static constexpr char digits[] = "0123456789abcdef";
+    std::uint64_t h = hash(key);
+    std::string name(16, '0');
+    for (int i = 15; i >= 0; --i, h >>= 4) name[static_cast<std::size_t>(i)] = digits[h & 15];
+    return name;
+}
+
+bool isEntryName(std::string_view name) {
+    return name.size() == 16 && name.find_first_not_of("0123456789abcdef") == std::string_view::npos;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Leaves the newest entries, and removes temporary files a killed run left.
+void prune(const std::string& path) {
+    DIR* dir = ::opendir(path.c_str());
+    if (!dir) return;
+    std::vector<std::pair<std::int64_t, std::string>> entries;
+    const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+                                 std::chrono::system_clock::now().time_since_epoch())
+                                 .count();
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        struct stat info;
+        if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (isEntryName(name)) entries.push_back({info.st_mtim.tv_sec, name});
+        else if (name.starts_with(".tmp-") && now - info.st_mtim.tv_sec > 3600) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+    }
+    if (entries.size() > keptEntries) {
+        std::sort(entries.begin(), entries.end());
+        for (std::size_t i = 0; i + keptEntries < entries.size(); ++i)
+            ::unlinkat(::dirfd(dir), entries[i].second.c_str(), 0);
+    }
+    ::closedir(dir);
+}
+
+}  // namespace
+
+std::string key(int argc, const char* const* argv) {
+    std::string k = "wm-xdgmenu " + std::string(common::version);
+    k += '\0';
+    for (unsigned id : {::getuid(), ::geteuid(), ::getgid(), ::getegid()}) putNumber(k, id);
+    char cwd[4096];
+    if (!::getcwd(cwd, sizeof cwd)) return std::string();  // gone or too long: no cache
+    putText(k, cwd);
+    putNumber(k, static_cast<std::uint64_t>(argc));
+    for (int i = 0; i < argc; ++i) putText(k, argv[i]);
+    for (char** e = environ; e && *e; ++e) putText(k, *e);
+    return k;
+}
+
+std::string encodeEntry(const std::string& key, const std::vector<inputs::Input>& list, const Stored& run) {
+    std::string out(magic);
+    putText(out, key);
+    inputs::encode(list, out);
+    putText(out, run.out);
+    putText(out, run.errors);
+    putNumber(out, hash(out));
+    return out;
+}
+
+std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key, std::vector<inputs::Input>& list) {
+    if (bytes.size() < magic.size() + 8 || !bytes.starts_with(magic)) return std::nullopt;
+    std::string_view checked = bytes.substr(0, bytes.size() - 8);
+    std::string_view sum = bytes.substr(bytes.size() - 8);
+    std::uint64_t stored = 0;
+    if (!getNumber(sum, stored) || stored != hash(checked)) return std::nullopt;
+    std::string_view in = checked.substr(magic.size());
+    std::string_view storedKey, out, errors;
+    if (!getText(in, storedKey) || storedKey != key) return std::nullopt;
+    std::optional<std::vector<inputs::Input>> decoded = inputs::decode(in);
+    if (!decoded || !getText(in, out) || !getText(in, errors) || !in.empty()) return std::nullopt;
+    list = std::move(*decoded);
+    return Stored{std::string(out), std::string(errors)};
+}
+
+std::optional<Stored> lookup(const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    const std::string path = folder();
+    if (path.empty() || !usable(path)) return std::nullopt;
+    const int fd = ::open((path + "/" + entryName(key)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat info;
+    std::string bytes;
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+        static_cast<std::uint64_t>(info.st_size) <= largestEntry) {
+        bytes.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        bytes.resize(done);
+    }
+    ::close(fd);
+    std::vector<inputs::Input> list;
+    std::optional<Stored> run = decodeEntry(bytes, key, list);
+    if (!run || !inputs::unchanged(list)) return std::nullopt;
+    return run;
+}
+
+void store(const std::string& key, const inputs::Inputs& read, std::int64_t startSeconds, std::int64_t startNs,
+           const Stored& run) {
+    if (key.empty() || read.unsteady || read.messages || !inputs::settled(read, startSeconds, startNs)) return;
+    const std::string path = folder();
+    if (path.empty() || !madeUsable(path)) return;
+    // Files of one folder side by side, so that the check looks each folder up once.
+    std::vector<inputs::Input> list = read.list;
+    const auto folderAndName = [](const inputs::Input& input) {
+        const std::string_view path = input.path;
+        const std::size_t slash = path.rfind('/');
+        return slash == std::string_view::npos ? std::pair(std::string_view(), path)
+                                               : std::pair(path.substr(0, slash), path.substr(slash + 1));
+    };
+    std::sort(list.begin(), list.end(),
+              [&](const inputs::Input& a, const inputs::Input& b) { return folderAndName(a) < folderAndName(b); });
+    const std::string bytes = encodeEntry(key, list, run);
+    // A name of its own for each run: two runs at once each write their file
+    // whole, and the last rename wins.
+    const std::string temporary = path + "/.tmp-" + entryName(key) + "-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const bool written = writeAll(fd, bytes);
+    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), (path + "/" + entryName(key)).c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    prune(path);
+}
+
+}  // namespace cache

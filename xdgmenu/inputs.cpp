@@ -1,0 +1,222 @@
+#include "inputs.hpp"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <set>
+#include <utility>
+
+namespace inputs {
+
+namespace {
+
+void addState(Inputs& inputs, const std::string& path, const State& state) {
+    auto [at, added] = inputs.index.try_emplace(path, inputs.list.size());
+    if (added) {
+        inputs.list.push_back({path, state});
+    } else if (!(inputs.list[at->second].state == state)) {
+        inputs.unsteady = true;
+    }
+}
+
+// Folders already walked, by device and inode: a link back up the tree ends there.
+using Walked = std::set<std::pair<std::uint64_t, std::uint64_t>>;
+
+void walkTree(Inputs& inputs, const std::string& folder, int depth, Walked& walked) {
+    const State state = stateOf(folder);
+    addState(inputs, folder, state);
+    if (state.kind != State::folder || depth > 64 || !walked.insert({state.device, state.inode}).second) return;
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    std::vector<std::string> names;
+    while (const dirent* e = ::readdir(dir)) {
+        const std::string name = e->d_name;
+        // Plain files are skipped unlooked-at (an icon theme has thousands); a
+        // link or an unknown kind may lead to a folder.
+        if (name != "." && name != ".." && e->d_type != DT_REG) names.push_back(name);
+    }
+    ::closedir(dir);
+    for (const std::string& name : names)
+        if (stateOf(folder + "/" + name).kind == State::folder) walkTree(inputs, folder + "/" + name, depth + 1, walked);
+}
+
+void putNumber(std::string& out, std::uint64_t n) {
+    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
+}
+
+bool getNumber(std::string_view& bytes, std::uint64_t& n) {
+    if (bytes.size() < 8) return false;
+    n = 0;
+    for (int i = 0; i < 8; ++i) n |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+    bytes.remove_prefix(8);
+    return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The state of a name in an open folder (AT_FDCWD: a path), links followed.
+State stateAt(int folder, const char* name) {
+    State state;
+    struct stat info;
+    if (::fstatat(folder, name, &info, 0) != 0) {
+        if (errno == ENOENT || errno == ENOTDIR) return state;
+        state.kind = State::unreadable;
+        state.error = errno;
+        return state;
+    }
+    state.kind = S_ISREG(info.st_mode) ? State::file : S_ISDIR(info.st_mode) ? State::folder : State::other;
+    state.device = info.st_dev;
+    state.inode = info.st_ino;
+    state.size = static_cast<std::uint64_t>(info.st_size);
+    state.mode = info.st_mode;
+    state.modified = info.st_mtim.tv_sec;
+    state.modifiedNs = info.st_mtim.tv_nsec;
+    state.changed = info.st_ctim.tv_sec;
+    state.changedNs = info.st_ctim.tv_nsec;
+    return state;
+}
+
+}  // namespace
+
+State stateOf(const std::string& path) { return stateAt(AT_FDCWD, path.c_str()); }
+
+void add(Inputs& inputs, const std::string& path) {
+    if (!inputs.index.contains(path)) addState(inputs, path, stateOf(path));
+}
+
+void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
+
+void addEntry(Inputs& inputs, const std::string& path) {
+    if (!inputs.looked.insert(path).second) return;
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || slash + 1 == path.size()) {
+        add(inputs, path);
+        return;
+    }
+    add(inputs, slash == 0 ? "/" : path.substr(0, slash));
+    struct stat info;
+    if (::lstat(path.c_str(), &info) == 0) add(inputs, path);
+}
+
+void addTree(Inputs& inputs, const std::string& folder) {
+    Walked walked;
+    walkTree(inputs, folder, 0, walked);
+}
+
+void addLoadedObjects(Inputs& inputs) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (n > 0) add(inputs, std::string(self, static_cast<std::size_t>(n)));
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            if (info->dlpi_name && info->dlpi_name[0] == '/') add(*static_cast<Inputs*>(data), info->dlpi_name);
+            return 0;
+        },
+        &inputs);
+}
+
+namespace {
+
+// Each file is looked up from its folder, opened once for all the files in
+// it: a thousand desktop files are a thousand lookups of a short name.
+bool unchangedPart(const Input* begin, const Input* end) {
+    std::string_view openFolder;
+    int folder = -1;
+    bool same = true;
+    for (const Input* input = begin; input != end; ++input) {
+        const std::string& path = input->path;
+        const std::size_t slash = path.rfind('/');
+        const std::string_view name =
+            slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+        State now;
+        if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..") {
+            now = stateOf(path);
+        } else {
+            const std::string_view parent = std::string_view(path).substr(0, slash);
+            if (parent != openFolder) {
+                if (folder >= 0) ::close(folder);
+                folder = ::open(std::string(parent).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+                openFolder = parent;
+            }
+            now = folder >= 0 ? stateAt(folder, path.c_str() + slash + 1) : stateOf(path);
+        }
+        if (!(now == input->state)) {
+            same = false;
+            break;
+        }
+    }
+    if (folder >= 0) ::close(folder);
+    return same;
+}
+
+}  // namespace
+
+bool unchanged(const std::vector<Input>& list) { return unchangedPart(list.data(), list.data() + list.size()); }
+
+bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t startNs) {
+    for (const Input& input : inputs.list) {
+        const State& s = input.state;
+        if (s.kind == State::absent || s.kind == State::unreadable) continue;
+        // A file system that keeps whole seconds only (its times have no
+        // nanoseconds) is given two seconds, any other a few clock ticks.
+        const std::int64_t marginNs = s.changedNs == 0 ? 2'000'000'000 : 50'000'000;
+        const std::int64_t since = (startSeconds - s.changed) * 1'000'000'000 + (startNs - s.changedNs);
+        if (since < marginNs) return false;
+    }
+    return true;
+}
+
+void encode(const std::vector<Input>& list, std::string& out) {
+    putNumber(out, list.size());
+    for (const Input& input : list) {
+        const State& s = input.state;
+        putNumber(out, input.path.size());
+        out += input.path;
+        out += static_cast<char>(s.kind);
+        for (std::uint64_t n : {s.device, s.inode, s.size, s.mode, static_cast<std::uint64_t>(s.modified),
+                                static_cast<std::uint64_t>(s.modifiedNs), static_cast<std::uint64_t>(s.changed),
+                                static_cast<std::uint64_t>(s.changedNs), static_cast<std::uint64_t>(s.error)})
+            putNumber(out, n);
+    }
+}
+
+std::optional<std::vector<Input>> decode(std::string_view& bytes) {
+    std::string_view in = bytes;
+    std::uint64_t count = 0;
+    if (!getNumber(in, count) || count > in.size()) return std::nullopt;
+    std::vector<Input> list;
+    list.reserve(count);
+    for (std::uint64_t i = 0; i < count; ++i) {
+        std::uint64_t length = 0;
+        if (!getNumber(in, length) || length > in.size()) return std::nullopt;
+        Input input{std::string(in.substr(0, length)), {}};
+        in.remove_prefix(length);
+        if (in.empty() || static_cast<unsigned char>(in[0]) > State::unreadable) return std::nullopt;
+        State& s = input.state;
+        s.kind = static_cast<State::Kind>(in[0]);
+        in.remove_prefix(1);
+        std::uint64_t n[9];
+        for (std::uint64_t& value : n)
+            if (!getNumber(in, value)) return std::nullopt;
+        s.device = n[0];
+        s.inode = n[1];
+        s.size = n[2];
+        s.mode = n[3];
+        s.modified = static_cast<std::int64_t>(n[4]);
+        s.modifiedNs = static_cast<std::int64_t>(n[5]);
+        s.changed = static_cast<std::int64_t>(n[6]);
+        s.changedNs = static_cast<std::int64_t>(n[7]);
+        s.error = static_cast<int>(n[8]);
+        list.push_back(std::move(input));
+    }
+    bytes = in;
+    return list;
+}
+
+}  // namespace inputs
