@@ -12,6 +12,8 @@
 #include "icons.hpp"
 #include "menutree.hpp"
 #include "options.hpp"
+#include "output.hpp"
+#include "watch.hpp"
 #include "xdgmenu.hpp"
 
 namespace {
@@ -103,6 +105,99 @@ std::string noMenuAdvice(const std::string& configHome) {
            configHome + "/menus/applications.menu\n";
 }
 
+// Everything a run settles before the menu is built; nothing changes it afterwards.
+struct Settled {
+    const xdgmenu::Format* format = nullptr;
+    int iconLookupFlags = 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
+    bool pipe = false;
+    std::string configHome;
+};
+
+// What one build of the menu gave.
+struct Built {
+    std::optional<std::string> text;  // the whole output; none when the build failed
+    std::string failureLine;          // the line scripts look for, on standard output without -o
+    std::string message;              // for standard error
+    int status = 1;                   // without -o, when there is no text
+    std::string menuPath;             // the menu file the library read through; empty when none
+};
+
+Built failure(std::string failureLine, std::string message, int status = 1) {
+    Built built;
+    built.failureLine = std::move(failureLine);
+    built.message = std::move(message);
+    built.status = status;
+    return built;
+}
+
+// The menu file found now, the menu library's tree of it, and the text of the tree.
+Built buildMenu(const Settled& settled) {
+    const std::string userMenu = settled.configHome + "/menus/applications.menu";
+    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    if (!common::exists(menuPath)) {
+        std::optional<std::string> found = desktopMenu(settled.configHome);
+        if (!found) return failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+        menuPath = *found;
+    }
+    if (!common::exists(menuPath)) return failure("File not found : " + menuPath + "\n\n", "", 0);  // gone since found
+
+    menutree::Loaded loaded = menutree::load(menuPath);
+    if (!loaded.failure.empty()) return failure("", "wm-xdgmenu: " + loaded.failure + "\n");
+    Built built;
+    built.menuPath = menuPath;
+    const xdgmenu::Format* format = settled.format;
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
+        built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
+                        std::to_string(format->maxDepth) + " levels\n";
+        return built;
+    }
+
+    xdgmenu::IconTheme iconTheme(settled.iconLookupFlags);
+    xdgmenu::Run run;
+    run.format = format;
+    run.baseDepth = format->baseDepth;
+    run.resolveIcon = [&](const std::string& icon) {
+        return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
+    };
+    run.iconFile = [&](const std::string& icon, int size, bool svg) {
+        return xdgmenu::iconFile(iconTheme, icon, size, svg);
+    };
+    run.terminalPrefix = common::terminalPrefix();
+    run.pipe = settled.pipe;
+    built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    return built;
+}
+
+// Without -o: the menu, or the failure line, on standard output.
+int writeOut(const Built& built) {
+    if (built.text) {
+        write(*built.text);
+        return 0;
+    }
+    write(built.failureLine);
+    writeError(built.message);
+    return built.status;
+}
+
+// -o FILE: the file gets the menu; a failure of the build or of the write
+// leaves it as it was and is told on standard error.
+xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
+    xdgmenu::Rewrite rewrite;
+    rewrite.menuPath = built.menuPath;
+    if (!built.text) {
+        writeError(built.failureLine + built.message);
+        return rewrite;
+    }
+    const xdgmenu::FileWrite written = xdgmenu::writeFile(file, *built.text);
+    if (!written.failure.empty()) {
+        writeError("wm-xdgmenu: cannot write the menu: " + written.failure + "\n");
+        return rewrite;
+    }
+    rewrite.ok = true;
+    rewrite.changed = written.changed;
+    return rewrite;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -120,57 +215,27 @@ int main(int argc, char** argv) {
         write("wm-xdgmenu " + std::string(common::version) + "\n");
         return 0;
     }
-    const std::string& windowManager = options.windowManager;
-    const int iconLookupFlags = options.noSvg ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
 
-    const xdgmenu::Format* format = xdgmenu::formatNamed(windowManager);
+    const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
     if (!format) {
-        write("Unsupported window manager -- " + windowManager + "\n");
-        writeError("Try 'wm-xdgmenu --help' for the window managers it knows.\n");
+        const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
+        if (options.output.empty()) write(unsupported);
+        writeError((options.output.empty() ? "" : unsupported) +
+                   "Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;
     }
 
-    const std::string configHome = configurationHome();
-    const std::string userMenu = configHome + "/menus/applications.menu";
-    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
-    if (!common::exists(menuPath)) {
-        std::optional<std::string> found = desktopMenu(configHome);
-        if (!found) {
-            write(systemMenu + " not found\n");
-            writeError(noMenuAdvice(configHome));
-            return 1;
-        }
-        menuPath = *found;
-    }
+    Settled settled;
+    settled.format = format;
+    settled.iconLookupFlags = options.noSvg ? 1 : 0;
+    settled.pipe = options.pipe;
+    settled.configHome = configurationHome();
 
-    if (!common::exists(menuPath)) {  // gone since it was found
-        write("File not found : " + menuPath + "\n\n");
-        return 0;
-    }
-    menutree::Loaded loaded = menutree::load(menuPath);
-    if (!loaded.failure.empty()) {
-        writeError("wm-xdgmenu: " + loaded.failure + "\n");
-        return 1;
-    }
-
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
-        writeError("wm-xdgmenu: " + menuPath + ": menus nested deeper than " + std::to_string(format->maxDepth) +
-                   " levels\n");
-        return 1;
-    }
-
-    xdgmenu::IconTheme iconTheme(iconLookupFlags);
-    xdgmenu::Run run;
-    run.format = format;
-    run.baseDepth = format->baseDepth;
-    run.resolveIcon = [&](const std::string& icon) {
-        return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
-    };
-    run.iconFile = [&](const std::string& icon, int size, bool svg) {
-        return xdgmenu::iconFile(iconTheme, icon, size, svg);
-    };
-    run.terminalPrefix = common::terminalPrefix();
-    run.pipe = options.pipe;
-    write(loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run));
-    return 0;
+    if (options.output.empty()) return writeOut(buildMenu(settled));
+    if (!options.watch) return writeToFile(options.output, buildMenu(settled)).ok ? 0 : 1;
+    xdgmenu::Watch watch;
+    watch.output = options.output;
+    watch.onChange = options.onChange;
+    watch.paths = xdgmenu::watchedPaths(settled.configHome, menuFolders(settled.configHome));
+    return xdgmenu::watch(watch, [&] { return writeToFile(options.output, buildMenu(settled)); });
 }

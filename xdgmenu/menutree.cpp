@@ -265,6 +265,32 @@ std::optional<Directory> decode(std::string_view bytes) {
     return root;
 }
 
+struct TreeWatch {
+    GMenuTree* tree = nullptr;
+    std::function<void()> changed;
+};
+
+void TreeWatchEnd::operator()(TreeWatch* watch) const {
+    if (watch->tree) g_object_unref(watch->tree);  // its signal handler goes with it
+    delete watch;
+}
+
+WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed) {
+    WatchedTree watch(new TreeWatch{gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE),
+                                    std::move(changed)});
+    if (!watch->tree) return nullptr;
+    g_signal_connect(watch->tree, "changed", G_CALLBACK(+[](GMenuTree*, gpointer data) {
+                         static_cast<TreeWatch*>(data)->changed();
+                     }),
+                     watch.get());
+    GError* error = nullptr;
+    if (!gmenu_tree_load_sync(watch->tree, &error)) {
+        Held<GError, releaseError> held(error);
+        return nullptr;
+    }
+    return watch;
+}
+
 Loaded load(const std::string& menuPath) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
