@@ -120,6 +120,7 @@ struct Built {
     std::string message;              // for standard error
     int status = 1;                   // without -o, when there is no text
     std::string menuPath;             // the menu file the library read through; empty when none
+    std::string tree;                 // the tree it gave, encoded; empty when it gave no root
 };
 
 Built failure(std::string failureLine, std::string message, int status = 1) {
@@ -145,6 +146,7 @@ Built buildMenu(const Settled& settled) {
     if (!loaded.failure.empty()) return failure("", "wm-xdgmenu: " + loaded.failure + "\n");
     Built built;
     built.menuPath = menuPath;
+    if (loaded.root) built.tree = menutree::encode(*loaded.root);
     const xdgmenu::Format* format = settled.format;
     if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
@@ -184,6 +186,7 @@ int writeOut(const Built& built) {
 xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
     xdgmenu::Rewrite rewrite;
     rewrite.menuPath = built.menuPath;
+    rewrite.tree = built.tree;
     if (!built.text) {
         writeError(built.failureLine + built.message);
         return rewrite;

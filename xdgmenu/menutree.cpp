@@ -268,7 +268,10 @@ std::optional<Directory> decode(std::string_view bytes) {
 struct TreeWatch {
     GMenuTree* tree = nullptr;
     std::function<void()> changed;
+    std::string bytes;
 };
+
+const std::string& watchedTree(const TreeWatch& watch) { return watch.bytes; }
 
 void TreeWatchEnd::operator()(TreeWatch* watch) const {
     if (watch->tree) g_object_unref(watch->tree);  // its signal handler goes with it
@@ -277,7 +280,7 @@ void TreeWatchEnd::operator()(TreeWatch* watch) const {
 
 WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed) {
     WatchedTree watch(new TreeWatch{gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE),
-                                    std::move(changed)});
+                                    std::move(changed), ""});
     if (!watch->tree) return nullptr;
     g_signal_connect(watch->tree, "changed", G_CALLBACK(+[](GMenuTree*, gpointer data) {
                          static_cast<TreeWatch*>(data)->changed();
@@ -288,6 +291,9 @@ WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed
         Held<GError, releaseError> held(error);
         return nullptr;
     }
+    HeldDirectory root(gmenu_tree_get_root_directory(watch->tree));
+    Directory copy;
+    if (root.object && readDirectory(root.object, 0, copy)) watch->bytes = encode(copy);
     return watch;
 }
 

@@ -63,6 +63,9 @@ struct TreeWatchEnd {
 using WatchedTree = std::unique_ptr<TreeWatch, TreeWatchEnd>;
 // Nothing when the library cannot load the file.
 WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed);
+// The tree the watch loaded, as encode writes it (empty: no root), to tell
+// whether the menu changed between an earlier load and the watch's.
+const std::string& watchedTree(const TreeWatch& watch);
 
 // No window manager shows menus this deep; it keeps the copies' recursion shallow.
 inline constexpr int maxDepth = 1000;

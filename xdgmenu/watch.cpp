@@ -198,10 +198,17 @@ void runCommand(const std::string& command) {
 void rearm(Watcher& w) {
     std::vector<std::unique_ptr<Monitor>> fresh;
     for (const WatchedPath& path : w.settings.paths) watchPath(w, path, fresh);
+    // The old tree goes first: the rewrite's load, in a child of this
+    // process, needs nothing of it.
+    w.tree = nullptr;
     const Rewrite rewrite = w.rewrite();
     if (rewrite.ok && rewrite.changed && !w.settings.onChange.empty()) runCommand(w.settings.onChange);
-    w.tree = nullptr;
-    if (!rewrite.menuPath.empty()) w.tree = menutree::watchTree(rewrite.menuPath, [&w] { changeSeen(w); });
+    if (!rewrite.menuPath.empty()) {
+        w.tree = menutree::watchTree(rewrite.menuPath, [&w] { changeSeen(w); });
+        // The library watches from its own load on: what changed between the
+        // rewrite's load and this one is seen by comparing the two.
+        if (w.tree && menutree::watchedTree(*w.tree) != rewrite.tree) changeSeen(w);
+    }
     w.monitors = std::move(fresh);
 }
 

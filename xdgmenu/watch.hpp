@@ -12,6 +12,7 @@ struct Rewrite {
     bool ok = false;       // the file holds the menu as it is now
     bool changed = false;  // and it did not before
     std::string menuPath;  // the menu file the library read; empty when none was
+    std::string tree;      // the tree it read, as menutree::encode writes it; empty: no root
 };
 
 // A path the menu depends on beyond what the menu library watches. A path
