@@ -3,11 +3,17 @@
 #include <dirent.h>
 #include <gio/gio.h>
 #include <glib-unix.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 
 #include "common.hpp"
@@ -231,6 +237,32 @@ std::vector<std::string> listed(const std::string& variable, const std::string& 
     return items;
 }
 
+// One watcher per file and user: a window manager that runs its start-up
+// file again on a restart, or a second login, starts no second one. The claim
+// is an abstract socket name, which goes with the process and leaves no file.
+// Gives the socket, or -1 when another process holds the claim.
+int claim(const std::string& output) {
+    std::string path = output;
+    const std::size_t slash = output.rfind('/');
+    if (char* resolved = ::realpath(slash == std::string::npos ? "." : parentOf(output).c_str(), nullptr)) {
+        path = std::string(resolved) + "/" + output.substr(slash == std::string::npos ? 0 : slash + 1);
+        std::free(resolved);
+    }
+    std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the name must fit the socket's
+    for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return -2;  // no claim to be had: watch all the same
+    const std::string name = "wm-xdgmenu-watch/" + std::to_string(::getuid()) + "/" + std::to_string(hash);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0) return fd;
+    const int error = errno;
+    ::close(fd);
+    return error == EADDRINUSE ? -1 : -2;
+}
+
 }  // namespace
 
 std::vector<WatchedPath> watchedPaths(const std::string& configHome, const std::vector<std::string>& menuFolders) {
@@ -266,8 +298,20 @@ std::vector<WatchedPath> watchedPaths(const std::string& configHome, const std::
 }
 
 int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
-    Watcher w(settings, rewrite);
-    w.temporaryPrefix = temporaryPrefix(settings.output);
+    const int claimed = claim(settings.output);
+    if (claimed == -1) {
+        writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
+        return 0;
+    }
+    Watch absolute = settings;  // the monitors report absolute paths
+    if (!absolute.output.starts_with('/')) {
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            absolute.output = std::string(cwd) + "/" + absolute.output;
+            std::free(cwd);
+        }
+    }
+    Watcher w(absolute, rewrite);
+    w.temporaryPrefix = temporaryPrefix(absolute.output);
     w.loop = g_main_loop_new(nullptr, FALSE);
     // A file being replaced is whole at every moment: ending is only leaving the loop.
     const guint signals[] = {g_unix_signal_add(SIGTERM, endWatch, w.loop), g_unix_signal_add(SIGINT, endWatch, w.loop),
@@ -279,6 +323,7 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     w.tree = nullptr;
     w.monitors.clear();
     g_main_loop_unref(w.loop);
+    if (claimed >= 0) ::close(claimed);
     return 0;
 }
 
