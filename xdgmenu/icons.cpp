@@ -1,17 +1,22 @@
+#include <dirent.h>
 #include <dlfcn.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <optional>
+#include <string_view>
 
 #include <gtk/gtk.h>
 
 #include "common.hpp"
 #include "icons.hpp"
+#include "icontheme.hpp"
 
 namespace xdgmenu {
 
 namespace {
 const std::string miniIcons = "/usr/local/lib/X11/mini-icons/";
-constexpr int fluxboxIconSize = 24;
 constexpr const char* gtkLibrary = "libgtk-x11-2.0.so.0";
 
 template <typename Function>
@@ -38,13 +43,22 @@ struct IconTheme::Loaded {
     void (*infoFree)(GtkIconInfo*);
     GtkIconTheme* theme = nullptr;
 
-    explicit Loaded(void* l)
+    IconThemeChoice choice;
+
+    // The theme made is the one chooseIconTheme settles; hicolor, the
+    // toolkit's own last fall-back, needs no naming.
+    Loaded(void* l, const std::string& commandLineTheme)
         : library(l),
           lookupIcon(call<decltype(lookupIcon)>(l, "gtk_icon_theme_lookup_icon")),
           infoFilename(call<decltype(infoFilename)>(l, "gtk_icon_info_get_filename")),
           infoFree(call<decltype(infoFree)>(l, "gtk_icon_info_free")) {
         auto themeNew = call<GtkIconTheme* (*)()>(l, "gtk_icon_theme_new");
-        if (themeNew && lookupIcon && infoFilename && infoFree) theme = themeNew();
+        auto setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
+        auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
+        if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
+        choice = chooseIconTheme(commandLineTheme, rcScannerNew);
+        theme = themeNew();
+        if (theme && setCustomTheme && choice.name != fallbackIconTheme) setCustomTheme(theme, choice.name.c_str());
     }
     Loaded(const Loaded&) = delete;
     Loaded& operator=(const Loaded&) = delete;
@@ -54,7 +68,7 @@ struct IconTheme::Loaded {
     }
 };
 
-IconTheme::IconTheme(int flags) : lookupFlags(flags) {}
+IconTheme::IconTheme(int flags, std::string theme) : lookupFlags(flags), commandLineTheme(std::move(theme)) {}
 IconTheme::~IconTheme() = default;
 
 namespace {
@@ -63,8 +77,12 @@ IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
         // Never unloaded: the types the toolkit registers with GObject outlive it.
-        if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
-            holder.loaded = std::make_unique<IconTheme::Loaded>(library);
+        if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+            holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
+            holder.notice = holder.loaded->choice.notice;
+            holder.themeName = holder.loaded->choice.name;
+            holder.consulted = holder.loaded->choice.consulted;
+        }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
 }
@@ -82,7 +100,7 @@ std::string themeIconName(const std::string& icon) {
 
 namespace {
 // The file the theme gives for a name at the size asked; empty when it has none.
-std::optional<std::string> themeFile(IconTheme& holder, const std::string& name, int size, bool svg = true) {
+std::optional<std::string> themeFile(IconTheme& holder, const std::string& name, int size, bool svg) {
     IconTheme::Loaded* gtk = loadedToolkit(holder);
     if (!gtk) return std::nullopt;
     const int flags = holder.lookupFlags | (svg ? 0 : GTK_ICON_LOOKUP_NO_SVG);
@@ -93,31 +111,107 @@ std::optional<std::string> themeFile(IconTheme& holder, const std::string& name,
     return std::string(file ? file : "");
 }
 
+bool isSvg(const std::string& path) {
+    const std::string lower = common::lowercase(path);
+    return lower.ends_with(".svg") || lower.ends_with(".svgz");
+}
+
+// The size of a "_WxH" part that ends a name (urxvt_48x48): the larger side;
+// 0 when there is none.
+int sizePart(std::string_view name) {
+    const std::size_t underscore = name.rfind('_');
+    if (underscore == std::string_view::npos) return 0;
+    const std::string_view size = name.substr(underscore + 1);
+    const std::size_t x = size.find('x');
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && text.size() <= 5 &&
+               std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (x == std::string_view::npos || !digits(size.substr(0, x)) || !digits(size.substr(x + 1))) return 0;
+    const int width = std::atoi(std::string(size.substr(0, x)).c_str());
+    const int height = std::atoi(std::string(size.substr(x + 1)).c_str());
+    return std::max(width, height);
+}
+
+// A picture of that name in the pixmaps folder: the file named exactly
+// (PNG, then XPM, then SVG), else the one with a "_WxH" part nearest the
+// size asked, the larger of two as near; empty when there is none.
+std::string pixmapFile(IconTheme& holder, const std::string& name, int size, bool svg) {
+    if (name.empty()) return {};
+    static constexpr std::string_view extensions[] = {".png", ".xpm", ".svg"};
+    std::string best;
+    int bestRank = 0;  // lower is better
+    long bestDistance = 0;
+    int bestSize = 0;
+    for (const std::string& file : pixmapNames(holder)) {
+        if (!file.starts_with(name)) continue;
+        const std::size_t dot = file.rfind('.');
+        if (dot == std::string::npos || dot < name.size()) continue;
+        const std::string extension = common::lowercase(std::string_view(file).substr(dot));
+        const auto known = std::find(std::begin(extensions), std::end(extensions), extension);
+        if (known == std::end(extensions) || (!svg && extension == ".svg")) continue;
+        const std::string_view stem = std::string_view(file).substr(0, dot);
+        int fileSize = 0;
+        if (stem.size() != name.size()) {
+            fileSize = stem[name.size()] == '_' ? sizePart(stem) : 0;
+            if (fileSize == 0 || stem.rfind('_') != name.size()) continue;
+        }
+        // exact names first, by extension; then sized names, by nearness
+        const int rank = fileSize == 0 ? static_cast<int>(known - std::begin(extensions)) : 3;
+        const long distance = fileSize == 0 ? 0 : std::labs(static_cast<long>(fileSize) - size);
+        const bool better = best.empty() || rank < bestRank ||
+                            (rank == bestRank && rank == 3 &&
+                             (distance < bestDistance || (distance == bestDistance && fileSize > bestSize)));
+        if (!better || !common::isRegularFile(std::string(pixmapsFolder) + "/" + file)) continue;
+        best = file;
+        bestRank = rank;
+        bestDistance = distance;
+        bestSize = fileSize;
+    }
+    return best.empty() ? best : std::string(pixmapsFolder) + "/" + best;
+}
+
 }  // namespace
 
+const std::vector<std::string>& pixmapNames(IconTheme& holder) {
+    if (!holder.pixmaps) {
+        holder.pixmaps.emplace();
+        if (DIR* dir = ::opendir(pixmapsFolder)) {
+            while (const dirent* e = ::readdir(dir))
+                if (e->d_name[0] != '.') holder.pixmaps->emplace_back(e->d_name);
+            ::closedir(dir);
+            std::sort(holder.pixmaps->begin(), holder.pixmaps->end());  // the same choice whatever the folder's order
+        }
+    }
+    return *holder.pixmaps;
+}
+
 // An absolute path wins, then the mini-icons folder (extension kept), then the
-// theme; a name the theme lacks is written bare.
-std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon) {
+// theme chain's PNG or XPM, then the pixmaps folder's; a name none has is
+// written bare.
+std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon, int size) {
     if (icon.rfind('/', 0) == 0) return "<" + icon + ">";
     if (common::exists(miniIcons + icon)) return "<" + miniIcons + icon + ">";
     const std::string name = themeIconName(icon);
-    const std::optional<std::string> file = themeFile(holder, name, fluxboxIconSize);
-    if (!file) return name;
-    return file->empty() ? std::string() : std::string("<").append(*file).append(">");
+    const std::optional<std::string> file = themeFile(holder, name, size, false);
+    if (file) return file->empty() ? std::string() : std::string("<").append(*file).append(">");
+    const std::string pixmap = pixmapFile(holder, name, size, false);
+    return pixmap.empty() ? name : "<" + pixmap + ">";
 }
 
 // Only a path to an image file makes an icon for the formats that read icons
 // as files (Openbox complains about anything else), so whatever does not lead
 // to a file gives nothing.
 std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool svg) {
-    const auto allowed = [svg](std::string path) {
-        const std::string lower = common::lowercase(path);
-        return svg || !(lower.ends_with(".svg") || lower.ends_with(".svgz")) ? path : std::string();
-    };
+    svg = svg && (holder.lookupFlags & GTK_ICON_LOOKUP_NO_SVG) == 0;
+    const auto allowed = [svg](std::string path) { return svg || !isSvg(path) ? path : std::string(); };
     if (icon.empty()) return std::string();
     if (icon.rfind('/', 0) == 0) return common::isRegularFile(icon) ? allowed(icon) : std::string();
     if (common::isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
-    return allowed(themeFile(holder, themeIconName(icon), size, svg).value_or(std::string()));
+    const std::string name = themeIconName(icon);
+    if (std::string file = allowed(themeFile(holder, name, size, svg).value_or(std::string())); !file.empty())
+        return file;
+    return pixmapFile(holder, name, size, svg);
 }
 
 }  // namespace xdgmenu

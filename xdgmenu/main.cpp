@@ -11,6 +11,7 @@
 #include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
+#include "messages.hpp"
 #include "options.hpp"
 #include "output.hpp"
 #include "watch.hpp"
@@ -109,6 +110,8 @@ std::string noMenuAdvice(const std::string& configHome) {
 struct Settled {
     const xdgmenu::Format* format = nullptr;
     int iconLookupFlags = 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
+    std::string iconTheme;    // --icon-theme; empty: the user's setting
+    int iconSize = 0;         // --icon-size; 0: each format's own
     bool pipe = false;
     std::string configHome;
 };
@@ -118,6 +121,7 @@ struct Built {
     std::optional<std::string> text;  // the whole output; none when the build failed
     std::string failureLine;          // the line scripts look for, on standard output without -o
     std::string message;              // for standard error
+    std::string notice;               // for standard error beside a menu built
     int status = 1;                   // without -o, when there is no text
     std::string menuPath;             // the menu file the library read through; empty when none
     std::string tree;                 // the tree it gave, encoded; empty when it gave no root
@@ -154,12 +158,13 @@ Built buildMenu(const Settled& settled) {
         return built;
     }
 
-    xdgmenu::IconTheme iconTheme(settled.iconLookupFlags);
+    xdgmenu::IconTheme iconTheme(settled.iconLookupFlags, settled.iconTheme);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
+    run.iconSize = settled.iconSize;
     run.resolveIcon = [&](const std::string& icon) {
-        return xdgmenu::resolveFluxboxIcon(iconTheme, icon);
+        return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
     };
     run.iconFile = [&](const std::string& icon, int size, bool svg) {
         return xdgmenu::iconFile(iconTheme, icon, size, svg);
@@ -167,12 +172,14 @@ Built buildMenu(const Settled& settled) {
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = settled.pipe;
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    if (!iconTheme.notice.empty()) built.notice = "wm-xdgmenu: " + iconTheme.notice + "\n";
     return built;
 }
 
 // Without -o: the menu, or the failure line, on standard output.
 int writeOut(const Built& built) {
     if (built.text) {
+        writeError(built.notice);
         write(*built.text);
         return 0;
     }
@@ -191,6 +198,7 @@ xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
         writeError(built.failureLine + built.message);
         return rewrite;
     }
+    writeError(built.notice);
     const xdgmenu::FileWrite written = xdgmenu::writeFile(file, *built.text);
     if (!written.failure.empty()) {
         writeError("wm-xdgmenu: cannot write the menu: " + written.failure + "\n");
@@ -205,6 +213,7 @@ xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
 
 int main(int argc, char** argv) {
     // GLib sets up its type system by itself; no toolkit initialisation or display is needed.
+    xdgmenu::silenceLibraryMessages();
     const xdgmenu::Options options = xdgmenu::parseOptions(argc, argv);
     if (!options.error.empty()) {
         writeError("wm-xdgmenu: " + options.error + "\nTry 'wm-xdgmenu --help' for the options it takes.\n");
@@ -231,6 +240,8 @@ int main(int argc, char** argv) {
     Settled settled;
     settled.format = format;
     settled.iconLookupFlags = options.noSvg ? 1 : 0;
+    settled.iconTheme = options.iconTheme;
+    settled.iconSize = options.iconSize;
     settled.pipe = options.pipe;
     settled.configHome = configurationHome();
 

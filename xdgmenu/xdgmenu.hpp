@@ -25,7 +25,11 @@ struct Run {
     // The icon's image file for a menu of the given size in pixels, or empty;
     // svg false keeps SVG files out.
     std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
+    int iconSize = 0;  // the size asked of the icon theme by every format; 0: each format's own
 };
+
+// The size a format asks icons at: the run's, else the format's own.
+inline int askedIconSize(const Run& run, int formatSize) { return run.iconSize > 0 ? run.iconSize : formatSize; }
 
 // The menu text being built, and the menu ids written into it so far, for the
 // formats whose submenus are named, with the next number to try for each.

@@ -46,7 +46,7 @@ TEST(ThemeIconName, OnlyAFinalImageExtensionIsCut) {
 
 TEST(Icons, FluxboxAndOpenboxFindReverseDnsNamesInTheTheme) {
     useFixtureIcons();
-    xdgmenu::IconTheme theme(0);
+    xdgmenu::IconTheme theme(0, "");
     // icon value, Fluxbox's resolved icon, Openbox's file
     const std::string mousepad = apps24 + "org.xfce.mousepad.png";
     const std::string cases[][3] = {
@@ -55,7 +55,7 @@ TEST(Icons, FluxboxAndOpenboxFindReverseDnsNamesInTheTheme) {
         {"org.xfce.mousepad.PNG", "<" + mousepad + ">", mousepad},
         {"org.xfce.mousepad.svgz", "<" + mousepad + ">", mousepad},
         {"firefox.XPM", "<" + apps24 + "firefox.png>", apps24 + "firefox.png"},
-        {"svgonly", "<" + scalable + "svgonly.svg>", scalable + "svgonly.svg"},
+        {"svgonly", "svgonly", scalable + "svgonly.svg"},  // Fluxbox draws no SVG
         {"org.xfce", "org.xfce", ""},
         {"foo.bar.png", "foo.bar", ""},
         {"gimp-2.10", "gimp-2.10", ""},
@@ -74,7 +74,7 @@ TEST(Icons, FluxboxAndOpenboxFindReverseDnsNamesInTheTheme) {
 
 TEST(Icons, NoSvgKeepsScalableFilesOut) {
     useFixtureIcons();
-    xdgmenu::IconTheme theme(1);
+    xdgmenu::IconTheme theme(1, "");
     EXPECT_EQ(xdgmenu::resolveFluxboxIcon(theme, "svgonly.svg"), "svgonly");
     EXPECT_EQ(xdgmenu::iconFile(theme, "svgonly", 24, true), "");
     EXPECT_EQ(xdgmenu::iconFile(theme, "org.xfce.mousepad", 24, true), apps24 + "org.xfce.mousepad.png");

@@ -1,5 +1,6 @@
 // fvwm: menu commands for Read or PipeRead, one AddToMenu definition per
 // submenu, the root's items in the menu named "wm-xdgmenu"; icons as mini-icons.
+#include <algorithm>
 #include <fstream>
 
 #include "common.hpp"
@@ -40,15 +41,17 @@ std::pair<long, long> imageSize(const std::string& path) {
 }
 
 // The %FILE% mark in front of a label: a PNG or XPM of at most 24 px, or an
-// SVG drawn at 16x16. A path with a byte fvwm reads as a mark is left out.
+// SVG drawn at the size asked (16 unless the run asks another, at most 24).
+// A path with a byte fvwm reads as a mark is left out.
 std::string miniIcon(const Run& run, const std::string& icon) {
     if (!run.iconFile) return std::string();
-    const std::string file = run.iconFile(icon, iconSize, true);
+    const int size = std::min(askedIconSize(run, iconSize), largestIcon);
+    const std::string file = run.iconFile(icon, size, true);
     if (file.empty()) return std::string();
     for (const char c : file)
         if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
             return std::string();
-    if (file.ends_with(".svg")) return "%" + file + ":16x16%";
+    if (file.ends_with(".svg")) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
     const auto [width, height] = imageSize(file);
     if (width <= 0 || height <= 0 || width > largestIcon || height > largestIcon) return std::string();
     return "%" + file + "%";

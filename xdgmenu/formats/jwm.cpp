@@ -6,18 +6,28 @@ namespace xdgmenu {
 
 namespace {
 
-void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" +
-                common::escapeXml(d.icon) + "\" height=\"16\">\n";
+// JWM draws an icon at its menu row's height and loads PNG, XPM and SVG files.
+constexpr int iconSize = 24;
+
+// The icon as the file the theme chain gives; a value it does not find is
+// left as written, for JWM's own IconPath to find.
+std::string icon(const Run& run, const std::string& value) {
+    std::string file = run.iconFile ? run.iconFile(value, askedIconSize(run, iconSize), true) : std::string();
+    return common::escapeXml(file.empty() ? value : file);
+}
+
+void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
+    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + icon(run, d.icon) +
+                "\" height=\"16\">\n";
 }
 
 void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
     out.text += indentation(depth) + "</Menu>\n";
 }
 
-void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
+void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "<Program label=\"" + common::escapeXml(e.name) + "\" icon=\"" +
-                common::escapeXml(e.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
+                icon(run, e.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<Separator/>\n"; }

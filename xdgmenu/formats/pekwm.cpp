@@ -11,13 +11,20 @@ namespace {
 constexpr int iconSize = 24;
 
 // pekwm loads PNG, JPEG and XPM icons, no SVG; an icon it cannot have is left out.
+std::string iconFile(const Run& run, const std::string& icon) {
+    return run.iconFile(icon, askedIconSize(run, iconSize), false);
+}
+
 std::string iconPart(const Run& run, const std::string& icon) {
-    const std::string file = run.iconFile(icon, iconSize, false);
+    const std::string file = iconFile(run, icon);
     return file.empty() ? std::string() : "Icon = \"" + common::escapePekwmPath(file) + "\"; ";
 }
 
-void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
+// A submenu's icon is the first line of its section.
+void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
     out.text += indentation(depth) + "Submenu = \"" + common::escapePekwmLabel(d.name) + "\" {\n";
+    const std::string file = iconFile(run, d.icon);
+    if (!file.empty()) out.text += indentation(depth + 1) + "Icon = \"" + common::escapePekwmPath(file) + "\"\n";
 }
 
 void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
