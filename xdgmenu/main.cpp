@@ -122,6 +122,7 @@ struct Built {
     std::string failureLine;          // the line scripts look for, on standard output without -o
     std::string message;              // for standard error
     std::string notice;               // for standard error beside a menu built
+    std::vector<std::string> read;    // the files the icon theme's choice looked at
     int status = 1;                   // without -o, when there is no text
     std::string menuPath;             // the menu file the library read through; empty when none
     std::string tree;                 // the tree it gave, encoded; empty when it gave no root
@@ -173,6 +174,7 @@ Built buildMenu(const Settled& settled) {
     run.pipe = settled.pipe;
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
     if (!iconTheme.notice.empty()) built.notice = "wm-xdgmenu: " + iconTheme.notice + "\n";
+    built.read = iconTheme.consulted;
     return built;
 }
 
@@ -194,6 +196,7 @@ xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
     xdgmenu::Rewrite rewrite;
     rewrite.menuPath = built.menuPath;
     rewrite.tree = built.tree;
+    rewrite.read = built.read;
     if (!built.text) {
         writeError(built.failureLine + built.message);
         return rewrite;
@@ -250,6 +253,6 @@ int main(int argc, char** argv) {
     xdgmenu::Watch watch;
     watch.output = options.output;
     watch.onChange = options.onChange;
-    watch.paths = xdgmenu::watchedPaths(settled.configHome, menuFolders(settled.configHome));
+    watch.paths = xdgmenu::watchedPaths(menuFolders(settled.configHome));
     return xdgmenu::watch(watch, [&] { return writeToFile(options.output, buildMenu(settled)); });
 }

@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common.hpp"
+#include "icontheme.hpp"
 #include "menutree.hpp"
 #include "output.hpp"
 
@@ -209,6 +210,7 @@ void rearm(Watcher& w) {
     w.tree = nullptr;
     const Rewrite rewrite = w.rewrite();
     if (rewrite.ok && rewrite.changed && !w.settings.onChange.empty()) runCommand(w.settings.onChange);
+for (const std::string& file : rewrite.read) watchPath(w, {file, 0}, fresh);
     if (!rewrite.menuPath.empty()) {
         w.tree = menutree::watchTree(rewrite.menuPath, [&w] { changeSeen(w); });
         // The library watches from its own load on: what changed between the
@@ -265,35 +267,31 @@ int claim(const std::string& output) {
 
 }  // namespace
 
-std::vector<WatchedPath> watchedPaths(const std::string& configHome, const std::vector<std::string>& menuFolders) {
+std::vector<WatchedPath> watchedPaths(const std::vector<std::string>& menuFolders) {
     std::vector<WatchedPath> paths;
     for (const std::string& folder : menuFolders) paths.push_back({folder, 0});
-    const std::string home = common::getenv("HOME");
-    const std::string userData = dataHome();
     const std::vector<std::string> systemData = listed("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-    // The user's own icon themes are watched down to their icon folders; a
-    // system theme changes by packages, whose triggers renew its cache file.
-    for (const std::string& data : std::vector<std::string>{userData}) {
+    for (const std::string& data : std::vector<std::string>{dataHome()}) {
         paths.push_back({data + "/applications", 0});
         paths.push_back({data + "/desktop-directories", 0});
-        paths.push_back({data + "/icons", 3});
     }
-    paths.push_back({home + "/.icons", 3});
     for (const std::string& data : systemData) {
         paths.push_back({data + "/applications", 0});
         paths.push_back({data + "/desktop-directories", 0});
-        paths.push_back({data + "/icons", 1});
         paths.push_back({data + "/pixmaps", 0});
     }
+    // The user's own icon themes (the first two folders) are watched down to
+    // their icon folders; a system theme changes by packages, whose triggers
+    // renew its cache file in the theme's folder.
+    const std::vector<std::string> themeFolders = iconThemeFolders();
+    for (std::size_t i = 0; i < themeFolders.size(); ++i) paths.push_back({themeFolders[i], i < 2 ? 3 : 1});
     paths.push_back({"/usr/local/lib/X11/mini-icons", 0});
-    // Where the GTK settings choose the icon theme.
-    paths.push_back({home + "/.gtkrc-2.0", 0});
-    paths.push_back({"/etc/gtk-2.0/gtkrc", 0});
-    for (const std::string& file : listed("GTK2_RC_FILES", "")) paths.push_back({file, 0});
-    paths.push_back({configHome + "/gtk-3.0/settings.ini", 0});
-    for (const std::string& config : listed("XDG_CONFIG_DIRS", "/etc/xdg"))
-        paths.push_back({config + "/gtk-3.0/settings.ini", 0});
-    paths.push_back({"/etc/gtk-3.0/settings.ini", 0});
+    // The settings that choose the icon theme; the files they include come
+    // with each rewrite (Rewrite::read).
+paths.push_back({userGtk3Settings(), 0});
+    paths.push_back({systemGtk3Settings(), 0});
+    for (const std::string& file : userGtk2RcFiles()) paths.push_back({file, 0});
+    paths.push_back({systemGtk2Rc(), 0});
     return paths;
 }
 

@@ -13,6 +13,7 @@ struct Rewrite {
     bool changed = false;  // and it did not before
     std::string menuPath;  // the menu file the library read; empty when none was
     std::string tree;      // the tree it read, as menutree::encode writes it; empty: no root
+    std::vector<std::string> read;  // further files the menu came from (the icon theme's settings)
 };
 
 // A path the menu depends on beyond what the menu library watches. A path
@@ -31,7 +32,7 @@ struct Watch {
 // The folders and files the menu depends on that the library does not watch
 // for us: the folders menu files and desktop files are looked for in (also
 // when they do not exist yet), the icon themes and the GTK settings.
-std::vector<WatchedPath> watchedPaths(const std::string& configHome, const std::vector<std::string>& menuFolders);
+std::vector<WatchedPath> watchedPaths(const std::vector<std::string>& menuFolders);
 
 // Rewrites the file now and after every change, a second after the last of a
 // burst, until SIGTERM, SIGINT or SIGHUP; a failed rewrite is told (by
