@@ -96,6 +96,24 @@ std::string terminalPrefixFor(std::string_view terminal, std::string_view search
 // The command without its field codes (%f, %U, ...): a code goes with one
 // space after it, "%%" gives "%", any other "%" goes alone.
 std::string removeFieldCodes(std::string_view command);
+// What the codes that stand for the entry itself are given: %i its Icon value
+// (as "--icon ICON"), %c its name as the menu shows it, %k its desktop file.
+struct FieldValues {
+    std::string_view icon;
+    std::string_view name;
+    std::string_view desktopFile;
+};
+// The command with %i, %c and %k replaced by their values, each one shell word
+// (shellQuote) followed by the space that was there, or, for a code inside a
+// "..." or '...' argument, quoted so that it stays part of that argument; a
+// code whose value is empty, and every other code, removed as removeFieldCodes
+// removes it.
+std::string expandFieldCodes(std::string_view command, const FieldValues& values);
+// The command as one that starts in the folder (a desktop file's Path=), and
+// not at all when the folder is not there: sh -c 'cd "$0" && exec "$@"'
+// 'FOLDER' COMMAND, which works whether the window manager runs it through a
+// shell or splits it into words itself. An empty folder: the command as is.
+std::string startIn(std::string_view folder, std::string_view command);
 
 // --- escapes for the menu formats ---
 // & < > " as XML entities (Openbox and JWM attribute values and element text);

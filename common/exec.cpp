@@ -37,6 +37,8 @@ std::string exec(const std::string& command, std::size_t maxBytes) {
         functionError("EXEC$", cannotFork, failure);
     }
     if (child == 0) {
+        // A group of its own, so that everything the command starts can be ended with it.
+        setpgid(0, 0);
         dup2(input[0], STDIN_FILENO);
         dup2(output[1], STDOUT_FILENO);
         for (int end : {input[0], input[1], output[0], output[1]})
@@ -44,6 +46,8 @@ std::string exec(const std::string& command, std::size_t maxBytes) {
         execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
+    // Set from both sides: whichever runs first, the group exists before any kill below.
+    setpgid(child, child);
     close(output[1]);
     close(input[0]);
     // Nothing is ever sent: closing our end at once lets a command that reads
@@ -66,8 +70,9 @@ std::string exec(const std::string& command, std::size_t maxBytes) {
         }
     }
     close(output[0]);
-    // Past the limit nothing more is wanted: the command may never end by itself.
-    if (captured.size() > maxBytes) kill(child, SIGKILL);
+    // Past the limit nothing more is wanted: the command may never end by itself,
+    // and neither may what its shell started (a pipeline, the next command of a list).
+    if (captured.size() > maxBytes) kill(-child, SIGKILL);
     while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
     }
     return captured;

@@ -1,5 +1,7 @@
 #include "desktop.hpp"
 
+#include <utility>
+
 #include "common.hpp"
 
 namespace menuweave {
@@ -54,6 +56,8 @@ void scanLine(DesktopScan& scan, const std::string& line, const std::vector<Cate
         if (value == "true") scan.needsTerminal = true;
     } else if (key == "Exec=") {
         scan.exec = value;
+    } else if (key == "Path=") {
+        scan.folder = value;
     } else if (key == "Icon=") {
         entry.ico = value;
     } else if (key == "Categories=") {
@@ -63,7 +67,8 @@ void scanLine(DesktopScan& scan, const std::string& line, const std::vector<Cate
 
 DesktopEntry finishScan(DesktopScan&& scan, const std::string& terminalPrefix) {
     DesktopEntry entry = std::move(scan.entry);
-    entry.exe = (scan.needsTerminal ? terminalPrefix : std::string()) + common::removeFieldCodes(scan.exec);
+    const std::string command = common::expandFieldCodes(scan.exec, {entry.ico, entry.name, scan.file});
+    entry.exe = common::startIn(scan.folder, (scan.needsTerminal ? terminalPrefix : std::string()) + command);
     return entry;
 }
 

@@ -22,7 +22,9 @@ struct DesktopScan {
     DesktopEntry entry;
     bool inMainGroup = true;
     bool needsTerminal = false;
-    std::string exec;  // the main group's last Exec value, as written
+    std::string exec;    // the main group's last Exec value, as written
+    std::string folder;  // its last Path value: where the program starts
+    std::string file;    // the desktop file's path, for %k; set before the scan
 };
 
 // The entry's first category that some list line names decides, and of those
@@ -30,8 +32,9 @@ struct DesktopScan {
 std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList);
 
 void scanLine(DesktopScan& scan, const std::string& line, const std::vector<CategoryLine>& categoryList);
-// The entry once every line is in: the command cleaned, with the terminal
-// prefix in front when the file asks for a terminal.
+// The entry once every line is in: the command's own field codes given the
+// entry's values (%i, %c, %k) and the others removed, the terminal prefix in
+// front when the file asks for a terminal, and started in the Path folder.
 DesktopEntry finishScan(DesktopScan&& scan, const std::string& terminalPrefix);
 // The whole scan of a file's bytes, cut into lines as they are read from the file.
 DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryLine>& categoryList,

@@ -138,6 +138,7 @@ std::optional<DesktopEntry> readDesktopFile(const std::string& path, const std::
         return std::nullopt;
     }
     DesktopScan scan;
+    scan.file = path;
     struct stat info;
     if (::fstat(descriptor.fd, &info) != 0 || !S_ISREG(info.st_mode))
         return menuweave::finishScan(std::move(scan), terminalPrefix);

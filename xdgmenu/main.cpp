@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "common.hpp"
+#include "exclude.hpp"
 #include "formats/formats.hpp"
 #include "icons.hpp"
 #include "menutree.hpp"
 #include "messages.hpp"
 #include "options.hpp"
 #include "output.hpp"
+#include "userfiles.hpp"
 #include "watch.hpp"
 #include "xdgmenu.hpp"
 
@@ -55,7 +57,9 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder) {
 }
 
 // A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
-// names the one to use, else the first one found is taken.
+// names the one to use, else applications.menu of a configuration folder (a
+// desktop may put its own folder first in XDG_CONFIG_DIRS), else the first
+// PREFIX-applications.menu found is taken.
 std::optional<std::string> desktopMenu(const std::string& configHome) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
@@ -64,6 +68,10 @@ std::optional<std::string> desktopMenu(const std::string& configHome) {
             std::string candidate = folder + "/" + prefix + "applications.menu";
             if (common::exists(candidate)) return candidate;
         }
+    }
+    for (const std::string& folder : folders) {
+        std::string candidate = folder + "/applications.menu";
+        if (common::exists(candidate)) return candidate;
     }
     for (const std::string& folder : folders)
         if (std::optional<std::string> found = firstPrefixedMenu(folder)) return found;
@@ -76,6 +84,18 @@ void write(const std::string& text) {
 }
 
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// The files' items one after the other, each as the format puts the user's
+// items among its own; false, with a message written, when one cannot be read.
+// The message when a file cannot be read; empty when all were.
+std::string readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items) {
+    for (const std::string& path : paths) {
+        xdgmenu::FileText file = xdgmenu::readItemsFile(path);
+        if (!file.failure.empty()) return "wm-xdgmenu: " + file.failure + "\n";
+        items += format.userItems(std::move(file.text));
+    }
+    return {};
+}
 
 std::string usage() {
     std::string text =
@@ -113,6 +133,10 @@ struct Settled {
     std::string iconTheme;    // --icon-theme; empty: the user's setting
     int iconSize = 0;         // --icon-size; 0: each format's own
     bool pipe = false;
+    bool actions = false;
+    std::vector<std::string> excludes;  // --exclude globs; the exclude file's are read with each build
+    std::vector<std::string> prepend;   // --prepend and --append files, read with each build
+    std::vector<std::string> append;
     std::string configHome;
 };
 
@@ -138,6 +162,15 @@ Built failure(std::string failureLine, std::string message, int status = 1) {
 
 // The menu file found now, the menu library's tree of it, and the text of the tree.
 Built buildMenu(const Settled& settled) {
+    const xdgmenu::Format* format = settled.format;
+    std::vector<std::string> excludes = settled.excludes;
+    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(xdgmenu::excludeFilePath(settled.configHome));
+    if (!excludeFile.failure.empty()) return failure("", "wm-xdgmenu: " + excludeFile.failure + "\n");
+    for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
+    std::string prepended, appended;
+    for (auto [paths, items] : {std::pair{&settled.prepend, &prepended}, std::pair{&settled.append, &appended}})
+        if (std::string message = readUserItems(*paths, *format, *items); !message.empty()) return failure("", message);
+
     const std::string userMenu = settled.configHome + "/menus/applications.menu";
     std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
     if (!common::exists(menuPath)) {
@@ -152,8 +185,8 @@ Built buildMenu(const Settled& settled) {
     Built built;
     built.menuPath = menuPath;
     if (loaded.root) built.tree = menutree::encode(*loaded.root);
-    const xdgmenu::Format* format = settled.format;
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root) > format->maxDepth) {
+    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions) > format->maxDepth) {
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
                         std::to_string(format->maxDepth) + " levels\n";
         return built;
@@ -172,6 +205,9 @@ Built buildMenu(const Settled& settled) {
     };
     run.terminalPrefix = common::terminalPrefix();
     run.pipe = settled.pipe;
+    run.actions = settled.actions;
+    run.prepended = std::move(prepended);
+    run.appended = std::move(appended);
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
     if (!iconTheme.notice.empty()) built.notice = "wm-xdgmenu: " + iconTheme.notice + "\n";
     built.read = iconTheme.consulted;
@@ -246,6 +282,10 @@ int main(int argc, char** argv) {
     settled.iconTheme = options.iconTheme;
     settled.iconSize = options.iconSize;
     settled.pipe = options.pipe;
+    settled.actions = options.actions;
+    settled.excludes = options.excludes;
+    settled.prepend = options.prepend;
+    settled.append = options.append;
     settled.configHome = configurationHome();
 
     if (options.output.empty()) return writeOut(buildMenu(settled));
@@ -254,5 +294,8 @@ int main(int argc, char** argv) {
     watch.output = options.output;
     watch.onChange = options.onChange;
     watch.paths = xdgmenu::watchedPaths(menuFolders(settled.configHome));
+    watch.paths.push_back({xdgmenu::excludeFilePath(settled.configHome), 0});
+    for (const std::vector<std::string>* files : {&settled.prepend, &settled.append})
+        for (const std::string& file : *files) watch.paths.push_back({file, 0});
     return xdgmenu::watch(watch, [&] { return writeToFile(options.output, buildMenu(settled)); });
 }

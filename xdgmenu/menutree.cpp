@@ -14,6 +14,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "menutree.hpp"
 
@@ -66,6 +69,29 @@ std::string rawDirectoryIcon(GMenuTreeDirectory* directory) {
         .value();
 }
 
+// GLib names a program's actions and gives their names; their commands and
+// icons are in the desktop file's "Desktop Action ID" groups.
+std::vector<Action> readActions(GDesktopAppInfo* info, const std::string& file) {
+    std::vector<Action> actions;
+    const gchar* const* ids = g_desktop_app_info_list_actions(info);
+    if (!ids || !ids[0] || file.empty()) return actions;
+    HeldKeyFile keys(g_key_file_new());
+    if (!g_key_file_load_from_file(keys.object, file.c_str(), G_KEY_FILE_NONE, nullptr)) return actions;
+    for (; *ids; ++ids) {
+        const std::string group = std::string("Desktop Action ") + *ids;
+        Action action;
+        action.command =
+            OwnedString(g_key_file_get_string(keys.object, group.c_str(), G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)).value();
+        if (action.command.empty()) continue;  // nothing a menu can run
+        action.name = OwnedString(g_desktop_app_info_get_action_name(info, *ids)).value();
+        action.icon = OwnedString(g_key_file_get_locale_string(keys.object, group.c_str(), G_KEY_FILE_DESKTOP_KEY_ICON,
+                                                               nullptr, nullptr))
+                          .value();
+        actions.push_back(std::move(action));
+    }
+    return actions;
+}
+
 Entry readEntry(GMenuTreeEntry* entry) {
     Entry result;
     GDesktopAppInfo* info = gmenu_tree_entry_get_app_info(entry);  // owned by the entry
@@ -74,6 +100,10 @@ Entry readEntry(GMenuTreeEntry* entry) {
     result.command = orEmpty(g_app_info_get_commandline(G_APP_INFO(info)));
     result.icon = OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
     result.terminal = g_desktop_app_info_get_boolean(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL);
+    result.id = orEmpty(gmenu_tree_entry_get_desktop_file_id(entry));
+    result.file = orEmpty(gmenu_tree_entry_get_desktop_file_path(entry));
+    result.folder = OwnedString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_PATH)).value();
+    result.actions = readActions(info, result.file);
     return result;
 }
 
@@ -193,6 +223,15 @@ void putDirectory(std::string& out, const Directory& d) {
             putText(out, item.entry.command);
             putText(out, item.entry.icon);
             out += static_cast<char>(item.entry.terminal);
+            putText(out, item.entry.id);
+            putText(out, item.entry.file);
+            putText(out, item.entry.folder);
+            putNumber(out, static_cast<std::uint32_t>(item.entry.actions.size()));
+            for (const Action& action : item.entry.actions) {
+                putText(out, action.name);
+                putText(out, action.icon);
+                putText(out, action.command);
+            }
         }
     }
 }
@@ -244,6 +283,17 @@ bool getDirectory(Reader& in, int depth, Directory& d) {
             item.entry.command = in.text();
             item.entry.icon = in.text();
             item.entry.terminal = in.byte() != 0;
+            item.entry.id = in.text();
+            item.entry.file = in.text();
+            item.entry.folder = in.text();
+            const std::uint32_t actions = in.number();
+            for (std::uint32_t a = 0; a < actions && in.ok; ++a) {
+                Action action;
+                action.name = in.text();
+                action.icon = in.text();
+                action.command = in.text();
+                item.entry.actions.push_back(std::move(action));
+            }
         }
         d.items.push_back(std::move(item));
     }

@@ -13,11 +13,22 @@ namespace menutree {
 
 enum ItemType { directoryItem = 1, entryItem = 2, separatorItem = 3, headerItem = 4, aliasItem = 5 };
 
+// One of a program's desktop actions ("New Private Window").
+struct Action {
+    std::string name;     // as the menu shows it
+    std::string icon;     // the action's own Icon, as written
+    std::string command;  // its Exec value, field codes included
+};
+
 struct Entry {
     std::string name;
     std::string command;    // the Exec value, field codes included
     std::string icon;       // as the desktop file writes it, extension kept
     bool terminal = false;  // Terminal=true: the program runs in a terminal
+    std::string id;         // the desktop-file id, such as "vlc.desktop"
+    std::string file;       // the desktop file's path
+    std::string folder;     // Path=: the folder the program starts in; empty when not given
+    std::vector<Action> actions;  // in the order of Actions=, those with a command
 };
 
 struct Directory;

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <utility>
 
 #include "xdgmenu.hpp"
 
@@ -6,17 +7,27 @@ namespace xdgmenu {
 
 std::string menuText(const Run& run, const menutree::Directory& root) {
     Output out;
+    out.text = run.prepended;
     walkDirectory(run, root, true, run.baseDepth, out);
+    out.text += run.appended;
     return run.format->frame(run, std::move(out.text)) + out.definitions;
 }
 
-std::string emptyMenuText(const Run& run) { return run.format->frame(run, std::string()); }
+std::string emptyMenuText(const Run& run) { return run.format->frame(run, run.prepended + run.appended); }
 
-int submenuDepth(const menutree::Directory& directory) {
+std::string lineItems(std::string&& text) {
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    return std::move(text);
+}
+
+int submenuDepth(const menutree::Directory& directory, bool actions) {
     int deepest = 0;
-    for (const menutree::Item& item : directory.items)
+    for (const menutree::Item& item : directory.items) {
         if (item.type == menutree::directoryItem && !item.directory->items.empty())
-            deepest = std::max(deepest, 1 + submenuDepth(*item.directory));
+            deepest = std::max(deepest, 1 + submenuDepth(*item.directory, actions));
+        else if (actions && item.type == menutree::entryItem && !item.entry.actions.empty())
+            deepest = std::max(deepest, 1);
+    }
     return deepest;
 }
 

@@ -14,6 +14,10 @@ namespace xdgmenu {
 
 struct Format;
 
+// The user's items as a whole number of lines: a file that does not end in a
+// line feed gets one, so that the next item starts a line of its own.
+std::string lineItems(std::string&& text);
+
 // What a run settles once: the output format, the depth of the root's items,
 // how icons are resolved to files, and how the menu is to be read.
 struct Run {
@@ -22,6 +26,10 @@ struct Run {
     std::function<std::string(const std::string&)> resolveIcon;  // Fluxbox's form: "<path>" or a bare name
     std::string terminalPrefix = "xterm -e ";
     bool pipe = false;  // the window manager runs the tool and reads its output as a menu
+    bool actions = false;  // a program with desktop actions becomes a submenu of them
+    // The user's own items, in the format's syntax, put before and after the
+    // generated ones inside the frame (Format::userItems has joined them).
+    std::string prepended, appended;
     // The icon's image file for a menu of the given size in pixels, or empty;
     // svg false keeps SVG files out.
     std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
@@ -57,6 +65,8 @@ struct Format {
     void (*separator)(const Run&, int depth, Output&);
     std::string (*frame)(const Run&, std::string&& items);
     int maxDepth = menutree::maxDepth;  // submenu levels the window manager's reader takes
+    // A file of the user's own items as it stands among the generated ones.
+    std::string (*userItems)(std::string&& text) = lineItems;
 };
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
@@ -67,8 +77,9 @@ inline constexpr int xmlMaxDepth = 250;
 std::string menuText(const Run& run, const menutree::Directory& root);
 // The output when the menu library built no tree: the frame around nothing.
 std::string emptyMenuText(const Run& run);
-// The deepest level of submenus that the walk writes (0: items only).
-int submenuDepth(const menutree::Directory& directory);
+// The deepest level of submenus that the walk writes (0: items only); with
+// actions, a program that has some is a submenu.
+int submenuDepth(const menutree::Directory& directory, bool actions = false);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);

@@ -1,6 +1,7 @@
 // Every escape, read back by its consumer's rule, gives the value (line breaks
 // as spaces, a final backslash followed by a space in the IceWM and Fluxbox fields).
 #include <cstdint>
+#include <utility>
 
 #include "checks.hpp"
 #include "common.hpp"

@@ -1,8 +1,10 @@
 // Any tree the menu-loading child can hand over, written in every format: the
 // line formats never let a value change the menu's lines, and the XML formats
 // parse with libxml2, the parser Openbox reads its menus with, Openbox's ids unique.
+#include <algorithm>
 #include <cstdint>
 #include <set>
+#include <utility>
 
 #include <libxml/parser.h>
 
@@ -27,7 +29,15 @@ Directory shapeOf(const Directory& d) {
         menutree::Item copy;
         copy.type = item.type;
         if (item.directory) copy.directory = std::make_unique<Directory>(shapeOf(*item.directory));
-        copy.entry = {x(item.entry.name), x(item.entry.command), x(item.entry.icon), item.entry.terminal};
+        copy.entry = item.entry;
+        copy.entry.name = x(item.entry.name);
+        copy.entry.command = x(item.entry.command);
+        copy.entry.icon = x(item.entry.icon);
+        for (menutree::Action& action : copy.entry.actions) {
+            action.name = x(action.name);
+            action.icon = x(action.icon);
+            action.command = x(action.command);
+        }
         shape.items.push_back(std::move(copy));
     }
     return shape;
@@ -78,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tree) return 0;
     xmlSetGenericErrorFunc(nullptr, silence);
     const Directory shape = shapeOf(*tree);
-    const int depth = xdgmenu::submenuDepth(*tree);
+    const int depth = xdgmenu::submenuDepth(*tree, true);
     std::set<const xdgmenu::Format*> done;
     for (const xdgmenu::WindowManager& w : xdgmenu::windowManagers()) {
         // The tool refuses a menu nested deeper than the format's reader takes.
@@ -90,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.resolveIcon = [](const std::string& icon) { return icon; };
             run.iconFile = [](const std::string& icon, int, bool) { return icon; };
             run.pipe = pipe;
+            run.actions = true;
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;
             if (name == "openbox" || name == "jwm") {

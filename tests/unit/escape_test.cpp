@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <tuple>
+#include <utility>
 
 #include "../fuzz/checks.hpp"
 #include "common.hpp"

@@ -1,3 +1,11 @@
+#include <cerrno>
+#include <csignal>
+#include <string>
+
+#include <poll.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "common.hpp"
@@ -31,14 +39,36 @@ TEST(Exec, CommandReadingStandardInputSeesItsEnd) {
 }
 
 TEST(Exec, StopsPastItsLimitAndEndsTheCommand) {
-    // Both would run for ever without the limit.
-    for (const char* endless : {"cat /dev/zero", "yes; sleep 1000"}) {
+    // Both would run for ever without the limit. A leftover sleep must not hold
+    // the test's standard error open, or whoever reads it would wait on it.
+    for (const char* endless : {"cat /dev/zero", "yes; sleep 1000 2> /dev/null"}) {
         std::string out = common::exec(endless, 100000);
         EXPECT_GT(out.size(), 100000u) << endless;
         EXPECT_LE(out.size(), 100000u + 512u) << endless;
     }
     EXPECT_EQ(common::exec("printf abc", 3), "abc");
     EXPECT_EQ(common::exec("printf abcd", 3).size(), 4u);
+}
+
+TEST(Exec, PastItsLimitEndsWhatTheCommandStarted) {
+    // The background sleep is started, and its number printed, before a byte
+    // goes past the limit: only a kill of the whole command ends it.
+    std::string out = common::exec("sleep 1000 < /dev/null > /dev/null 2>&1 & echo \"$!\"; yes", 100000);
+    ASSERT_GT(out.size(), 100000u);
+    const pid_t sleeper = static_cast<pid_t>(std::stol(out.substr(0, out.find('\n'))));
+    ASSERT_GT(sleeper, 0);
+    // The system call itself: glibc 2.36 declares pidfd_open without C linkage.
+    const int handle = static_cast<int>(syscall(SYS_pidfd_open, sleeper, 0));
+    if (handle < 0) {
+        EXPECT_EQ(errno, ESRCH);  // gone already
+        return;
+    }
+    // The kill is sent before exec returns; the process ends as soon as it is scheduled.
+    pollfd ended{handle, POLLIN, 0};
+    const int ready = poll(&ended, 1, 10000);
+    if (ready != 1) kill(sleeper, SIGKILL);  // left running: end it here, not 1000 s later
+    close(handle);
+    EXPECT_EQ(ready, 1) << "the command's background sleep outlived exec";
 }
 
 TEST(ShellQuote, ShellPassesTheWordOnLiterally) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <utility>
 
 #include "formats/formats.hpp"
 #include "xdgmenu.hpp"
@@ -13,8 +14,18 @@ namespace {
 Item entry(const std::string& name) {
     Item item;
     item.type = menutree::entryItem;
-    item.entry = {name, name + " %U", name + ".png"};
+    item.entry.name = name;
+    item.entry.command = name + " %U";
+    item.entry.icon = name + ".png";
     return item;
+}
+
+menutree::Entry hostileEntry() {
+    menutree::Entry e;
+    e.name = "A & \"B\" <c> (d)";
+    e.command = "run {x} <y> \"z\" %f";
+    e.icon = "/i/&\"q\".png";
+    return e;
 }
 
 Item plain(int type) {
@@ -142,18 +153,18 @@ TEST(Walk, ManyRepeatsOfOneOpenboxIdTakeLinearTime) {
 TEST(Entries, ValuesEscapedForEachFormat) {
     Item item;
     item.type = menutree::entryItem;
-    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    item.entry = hostileEntry();
     EXPECT_EQ(render("jwm", 0, items(std::move(item))),
               "\n<Program label=\"A &amp; &quot;B&quot; &lt;c&gt; (d)\" icon=\"/i/&amp;&quot;q&quot;.png\">"
               "run {x} &lt;y&gt; &quot;z&quot; </Program>\n");
     item = Item();
     item.type = menutree::entryItem;
-    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    item.entry = hostileEntry();
     EXPECT_EQ(render("icewm", 0, items(std::move(item))),
               "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" run {x} <y> \"z\" \n");
     item = Item();
     item.type = menutree::entryItem;
-    item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
+    item.entry = hostileEntry();
     EXPECT_EQ(render("fluxbox", 0, items(std::move(item))),
               "\n  [exec] (A & \"B\" <c> (d\\)) {run {x\\} <y> \"z\" } [/i/&\"q\".png]\n");
 }

@@ -1,5 +1,7 @@
 // awesome: a Lua file returning the items table of awful.menu, for dofile()
 // in rc.lua. awful.menu has no separators.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 

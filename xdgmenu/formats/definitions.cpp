@@ -1,6 +1,8 @@
 // Submenus written as menu definitions of their own: a definition cannot stand
 // inside another, so the enclosing one waits on a stack while a submenu's is
 // written, and a finished one is kept to follow the root's items.
+#include <utility>
+
 #include "formats.hpp"
 
 namespace xdgmenu {

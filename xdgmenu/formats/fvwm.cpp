@@ -2,6 +2,7 @@
 // submenu, the root's items in the menu named "wm-xdgmenu"; icons as mini-icons.
 #include <algorithm>
 #include <fstream>
+#include <utility>
 
 #include "common.hpp"
 #include "formats.hpp"

@@ -1,4 +1,6 @@
 // JWM: <Menu> and <Program> elements, for an <Include>d file or an exec: include.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 

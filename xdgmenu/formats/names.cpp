@@ -1,5 +1,7 @@
 #include "formats.hpp"
 
+#include <utility>
+
 #include "common.hpp"
 
 namespace xdgmenu {

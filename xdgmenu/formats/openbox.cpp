@@ -1,4 +1,6 @@
 // Openbox: <menu> elements with inline <item>s, for menu.xml or a pipe menu.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 

@@ -1,5 +1,7 @@
 // pekwm: Entry, Submenu and Separator sections for an INCLUDE inside a
 // Submenu of its menu file, or a Dynamic section for a "Dynamic" action.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 

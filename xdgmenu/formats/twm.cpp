@@ -1,5 +1,7 @@
 // twm: menu definitions for .twmrc, one per submenu, the root's items in the
 // menu named "wm-xdgmenu"; no icons.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 

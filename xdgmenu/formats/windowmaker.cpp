@@ -1,6 +1,8 @@
 // Window Maker: one proplist array, the title first, each submenu an array of
 // its own, for OPEN_PLMENU in WMRootMenu. Window Maker's root menu has no
 // separators and no icons.
+#include <utility>
+
 #include "common.hpp"
 #include "formats.hpp"
 
@@ -30,8 +32,19 @@ void separator(const Run&, int, Output&) {}
 // The same whole array serves a file and a pipe ("|| wm-xdgmenu windowmaker").
 std::string frame(const Run&, std::string&& items) { return "(\"Applications\"" + std::move(items) + "\n)\n"; }
 
+// The user's items, written as in WMRootMenu (a comma after the last one or
+// not), stand behind a comma of their own line, as every item follows the
+// element before it; they end in a line feed, in case a comment ends them.
+std::string userItems(std::string&& text) {
+    const std::size_t end = text.find_last_not_of(" \t\r\n");
+    if (end == std::string::npos) return std::string();
+    text.erase(text[end] == ',' ? end : end + 1);
+    return ",\n" + lineItems(std::move(text));
+}
+
 }  // namespace
 
-const Format windowmaker{"windowmaker", 1, true, openSubmenu, closeSubmenu, entry, separator, frame};
+const Format windowmaker{"windowmaker", 1, true, openSubmenu, closeSubmenu, entry, separator, frame,
+                         menutree::maxDepth, userItems};
 
 }  // namespace xdgmenu

@@ -1,0 +1,54 @@
+#include "exclude.hpp"
+
+#include <fnmatch.h>
+
+#include <algorithm>
+
+namespace xdgmenu {
+
+namespace {
+
+bool matchesAny(const std::string& id, const std::vector<std::string>& globs) {
+    return std::any_of(globs.begin(), globs.end(),
+                       [&](const std::string& glob) { return ::fnmatch(glob.c_str(), id.c_str(), 0) == 0; });
+}
+
+bool isShown(const menutree::Item& item) {
+    return item.type == menutree::entryItem || item.type == menutree::directoryItem;
+}
+
+bool isGone(menutree::Item& item, const std::vector<std::string>& globs);
+
+// True when the directory lost an item.
+bool leaveOutFrom(menutree::Directory& directory, const std::vector<std::string>& globs) {
+    std::vector<bool> gone;
+    for (menutree::Item& item : directory.items) gone.push_back(isGone(item, globs));
+    if (std::find(gone.begin(), gone.end(), true) == gone.end()) return false;
+    std::vector<menutree::Item> kept;
+    bool lost = false, shownKept = false;
+    for (std::size_t i = 0; i < directory.items.size(); ++i) {
+        menutree::Item& item = directory.items[i];
+        lost = lost || gone[i];
+        if (gone[i] || (lost && !shownKept && item.type == menutree::separatorItem)) continue;
+        shownKept = shownKept || isShown(item);
+        kept.push_back(std::move(item));
+    }
+    directory.items = std::move(kept);
+    return true;
+}
+
+// An entry that matches, or a submenu that lost items and has none to show.
+bool isGone(menutree::Item& item, const std::vector<std::string>& globs) {
+    if (item.type == menutree::entryItem) return matchesAny(item.entry.id, globs);
+    if (item.type != menutree::directoryItem || !leaveOutFrom(*item.directory, globs)) return false;
+    const std::vector<menutree::Item>& left = item.directory->items;
+    return std::none_of(left.begin(), left.end(), isShown);
+}
+
+}  // namespace
+
+void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs) {
+    if (!globs.empty()) leaveOutFrom(directory, globs);
+}
+
+}  // namespace xdgmenu
