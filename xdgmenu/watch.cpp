@@ -33,6 +33,21 @@ constexpr gint64 maxWaitMicroseconds = 10 * G_USEC_PER_SEC;
 
 struct Watcher;
 
+// One reference of a GLib object, released once.
+template <typename T, void (*release)(T*)>
+struct Held {
+    T* object;
+    explicit Held(T* o) : object(o) {}
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    ~Held() {
+        if (object) release(object);
+    }
+};
+void releaseFile(GFile* file) { g_object_unref(file); }
+using HeldFile = Held<GFile, releaseFile>;
+using HeldLoop = Held<GMainLoop, g_main_loop_unref>;
+
 // One monitor of ours: a folder or a file, or, for a path that does not
 // exist yet, its nearest existing folder, where only the next step of the
 // path counts.
@@ -125,10 +140,9 @@ void addMonitor(Watcher& w, const std::string& path, bool folder, const std::str
     m->watcher = &w;
     m->self = path;
     m->only = only;
-    GFile* file = g_file_new_for_path(path.c_str());
-    m->monitor = folder ? g_file_monitor_directory(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr)
-                        : g_file_monitor_file(file, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    g_object_unref(file);
+    const HeldFile file(g_file_new_for_path(path.c_str()));
+    m->monitor = folder ? g_file_monitor_directory(file.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr)
+                        : g_file_monitor_file(file.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
     if (!m->monitor) return;
     g_signal_connect(m->monitor, "changed", G_CALLBACK(monitorEvent), m.get());
     into.push_back(std::move(m));
@@ -310,7 +324,8 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     }
     Watcher w(absolute, rewrite);
     w.temporaryPrefix = temporaryPrefix(absolute.output);
-    w.loop = g_main_loop_new(nullptr, FALSE);
+    const HeldLoop loop(g_main_loop_new(nullptr, FALSE));
+    w.loop = loop.object;
     // A file being replaced is whole at every moment: ending is only leaving the loop.
     const guint signals[] = {g_unix_signal_add(SIGTERM, endWatch, w.loop), g_unix_signal_add(SIGINT, endWatch, w.loop),
                              g_unix_signal_add(SIGHUP, endWatch, w.loop)};
@@ -320,7 +335,6 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     if (w.timer) g_source_remove(w.timer);
     w.tree = nullptr;
     w.monitors.clear();
-    g_main_loop_unref(w.loop);
     if (claimed >= 0) ::close(claimed);
     return 0;
 }
