@@ -19,7 +19,9 @@
 #include "menutree.hpp"
 #include "messages.hpp"
 #include "options.hpp"
+#include "output.hpp"
 #include "userfiles.hpp"
+#include "watch.hpp"
 #include "xdgmenu.hpp"
 
 namespace {
@@ -95,18 +97,16 @@ void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size
 
 // The files' items one after the other, each as the format puts the user's
 // items among its own; false, with a message written, when one cannot be read.
-bool readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items,
-                   inputs::Inputs& read) {
+// The message when a file cannot be read; empty when all were.
+std::string readUserItems(const std::vector<std::string>& paths, const xdgmenu::Format& format, std::string& items,
+                          inputs::Inputs& read) {
     for (const std::string& path : paths) {
         inputs::add(read, path);
         xdgmenu::FileText file = xdgmenu::readItemsFile(path);
-        if (!file.failure.empty()) {
-            writeError("wm-xdgmenu: " + file.failure + "\n");
-            return false;
-        }
+        if (!file.failure.empty()) return "wm-xdgmenu: " + file.failure + "\n";
         items += format.userItems(std::move(file.text));
     }
-    return true;
+    return {};
 }
 
 std::string usage() {
@@ -138,6 +138,146 @@ std::string noMenuAdvice(const std::string& configHome) {
            configHome + "/menus/applications.menu\n";
 }
 
+// Everything a run settles before the menu is built; nothing changes it afterwards.
+struct Settled {
+    const xdgmenu::Format* format = nullptr;
+    int iconLookupFlags = 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
+    std::string iconTheme;    // --icon-theme; empty: the user's setting
+    int iconSize = 0;         // --icon-size; 0: each format's own
+    bool pipe = false;
+    bool actions = false;
+    std::vector<std::string> excludes;  // --exclude globs; the exclude file's are read with each build
+    std::vector<std::string> prepend;   // --prepend and --append files, read with each build
+    std::vector<std::string> append;
+    std::string configHome;
+};
+
+// What one build of the menu gave.
+struct Built {
+    std::optional<std::string> text;  // the whole output; none when the build failed
+    std::string failureLine;          // the line scripts look for, on standard output without -o
+    std::string message;              // for standard error
+    std::string libraryMessages;      // what the menu library wrote, for standard error first
+    std::string notice;               // for standard error beside a menu built
+    std::vector<std::string> read;    // the files the icon theme's choice looked at
+    int status = 1;                   // without -o, when there is no text
+    std::string menuPath;             // the menu file the library read through; empty when none
+    std::string tree;                 // the tree it gave, encoded; empty when it gave no root
+};
+
+Built failure(std::string failureLine, std::string message, int status = 1) {
+    Built built;
+    built.failureLine = std::move(failureLine);
+    built.message = std::move(message);
+    built.status = status;
+    return built;
+}
+
+// The menu file found now, the menu library's tree of it, and the text of the tree.
+// Each file and folder it reads is recorded in `read`.
+Built buildMenu(const Settled& settled, inputs::Inputs& read) {
+    const xdgmenu::Format* format = settled.format;
+    std::vector<std::string> excludes = settled.excludes;
+    const std::string excludePath = xdgmenu::excludeFilePath(settled.configHome);
+    inputs::add(read, excludePath);
+    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
+    if (!excludeFile.failure.empty()) return failure("", "wm-xdgmenu: " + excludeFile.failure + "\n");
+    for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
+    std::string prepended, appended;
+    for (auto [paths, items] : {std::pair{&settled.prepend, &prepended}, std::pair{&settled.append, &appended}})
+        if (std::string message = readUserItems(*paths, *format, *items, read); !message.empty())
+            return failure("", message);
+
+    const std::string userMenu = settled.configHome + "/menus/applications.menu";
+    inputs::add(read, userMenu);
+    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    inputs::add(read, menuPath);
+    if (!common::exists(menuPath)) {
+        std::optional<std::string> found = desktopMenu(settled.configHome, read);
+        if (!found) return failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+        menuPath = *found;
+    }
+    if (!common::exists(menuPath)) return failure("File not found : " + menuPath + "\n\n", "", 0);  // gone since found
+
+    menutree::Loaded loaded = menutree::load(menuPath);
+    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
+    if (loaded.readChanged) read.unsteady = true;
+    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
+    if (!loaded.failure.empty()) {
+        Built failed = failure("", "wm-xdgmenu: " + loaded.failure + "\n");
+        failed.libraryMessages = std::move(loaded.messages);
+        return failed;
+    }
+    Built built;
+    built.libraryMessages = std::move(loaded.messages);
+    built.menuPath = menuPath;
+    if (loaded.root) built.tree = menutree::encode(*loaded.root);
+    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions) > format->maxDepth) {
+        built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
+                        std::to_string(format->maxDepth) + " levels\n";
+        return built;
+    }
+
+    xdgmenu::IconTheme iconTheme(settled.iconLookupFlags, settled.iconTheme, &read);
+    xdgmenu::Run run;
+    run.format = format;
+    run.baseDepth = format->baseDepth;
+    run.iconSize = settled.iconSize;
+    run.resolveIcon = [&](const std::string& icon) {
+        return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
+    };
+    run.iconFile = [&](const std::string& icon, int size, bool svg) {
+        return xdgmenu::iconFile(iconTheme, icon, size, svg);
+    };
+    run.reading = [&](const std::string& path) { inputs::add(read, path); };
+    run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
+    run.pipe = settled.pipe;
+    run.actions = settled.actions;
+    run.prepended = std::move(prepended);
+    run.appended = std::move(appended);
+    built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
+    if (!iconTheme.notice.empty()) built.notice = "wm-xdgmenu: " + iconTheme.notice + "\n";
+    built.read = iconTheme.consulted;
+    return built;
+}
+
+// Without -o: the menu, or the failure line, on standard output.
+int writeOut(const Built& built) {
+    writeError(built.libraryMessages);
+    if (built.text) {
+        writeError(built.notice);
+        write(*built.text);
+        return 0;
+    }
+    write(built.failureLine);
+    writeError(built.message);
+    return built.status;
+}
+
+// -o FILE: the file gets the menu; a failure of the build or of the write
+// leaves it as it was and is told on standard error.
+xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
+    xdgmenu::Rewrite rewrite;
+    rewrite.menuPath = built.menuPath;
+    rewrite.tree = built.tree;
+    rewrite.read = built.read;
+    writeError(built.libraryMessages);
+    if (!built.text) {
+        writeError(built.failureLine + built.message);
+        return rewrite;
+    }
+    writeError(built.notice);
+    const xdgmenu::FileWrite written = xdgmenu::writeFile(file, *built.text);
+    if (!written.failure.empty()) {
+        writeError("wm-xdgmenu: cannot write the menu: " + written.failure + "\n");
+        return rewrite;
+    }
+    rewrite.ok = true;
+    rewrite.changed = written.changed;
+    return rewrite;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -160,97 +300,53 @@ int main(int argc, char** argv) {
         write("wm-xdgmenu " + std::string(common::version) + "\n");
         return 0;
     }
-    const std::string& windowManager = options.windowManager;
-    const int iconLookupFlags = options.noSvg ? 1 : 0;  // GTK_ICON_LOOKUP_NO_SVG
 
-    const xdgmenu::Format* format = xdgmenu::formatNamed(windowManager);
+    const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
     if (!format) {
-        write("Unsupported window manager -- " + windowManager + "\n");
-        writeError("Try 'wm-xdgmenu --help' for the window managers it knows.\n");
+        const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
+        if (options.output.empty()) write(unsupported);
+        writeError((options.output.empty() ? "" : unsupported) +
+                   "Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;
     }
 
-    // Every file and folder the output depends on, for the cache: recorded
-    // here as the run reads them, and by the libraries' own reads.
-    inputs::Inputs read;
-    inputs::recordLibraryReads(&read);
+    Settled settled;
+    settled.format = format;
+    settled.iconLookupFlags = options.noSvg ? 1 : 0;
+    settled.iconTheme = options.iconTheme;
+    settled.iconSize = options.iconSize;
+    settled.pipe = options.pipe;
+    settled.actions = options.actions;
+    settled.excludes = options.excludes;
+    settled.prepend = options.prepend;
+    settled.append = options.append;
+    settled.configHome = configurationHome();
 
-    const std::string configHome = configurationHome();
-    std::vector<std::string> excludes = options.excludes;
-    const std::string excludePath = xdgmenu::excludeFilePath(configHome);
-    inputs::add(read, excludePath);
-    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
-    if (!excludeFile.failure.empty()) {
-        writeError("wm-xdgmenu: " + excludeFile.failure + "\n");
-        return 1;
-    }
-    for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
-    std::string prepended, appended;
-    if (!readUserItems(options.prepend, *format, prepended, read) ||
-        !readUserItems(options.append, *format, appended, read))
-        return 1;
-
-    const std::string userMenu = configHome + "/menus/applications.menu";
-    inputs::add(read, userMenu);
-    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
-    inputs::add(read, menuPath);
-    if (!common::exists(menuPath)) {
-        std::optional<std::string> found = desktopMenu(configHome, read);
-        if (!found) {
-            write(systemMenu + " not found\n");
-            writeError(noMenuAdvice(configHome));
-            return 1;
+    if (options.output.empty()) {
+        // Every file and folder the output depends on, for the cache: recorded
+        // where the run reads them, and by the libraries' own reads.
+        inputs::Inputs read;
+        inputs::recordLibraryReads(&read);
+        const Built built = buildMenu(settled, read);
+        inputs::recordLibraryReads(nullptr);
+        const int status = writeOut(built);
+        if (built.text && !options.noCache) {
+            inputs::addLoadedObjects(read);
+            cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {*built.text, built.libraryMessages + built.notice});
         }
-        menuPath = *found;
+        return status;
     }
-
-    if (!common::exists(menuPath)) {  // gone since it was found
-        write("File not found : " + menuPath + "\n\n");
-        return 0;
-    }
-    menutree::Loaded loaded = menutree::load(menuPath);
-    writeError(loaded.messages);
-    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
-    if (loaded.readChanged) read.unsteady = true;
-    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
-    if (!loaded.failure.empty()) {
-        writeError("wm-xdgmenu: " + loaded.failure + "\n");
-        return 1;
-    }
-
-    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, options.actions) > format->maxDepth) {
-        writeError("wm-xdgmenu: " + menuPath + ": menus nested deeper than " + std::to_string(format->maxDepth) +
-                   " levels\n");
-        return 1;
-    }
-
-    xdgmenu::IconTheme iconTheme(iconLookupFlags, options.iconTheme, &read);
-    xdgmenu::Run run;
-    run.format = format;
-    run.baseDepth = format->baseDepth;
-    run.iconSize = options.iconSize;
-    run.resolveIcon = [&](const std::string& icon) {
-        return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
-    };
-    run.iconFile = [&](const std::string& icon, int size, bool svg) {
-        return xdgmenu::iconFile(iconTheme, icon, size, svg);
-    };
-    run.reading = [&](const std::string& path) { inputs::add(read, path); };
-    run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
-    run.pipe = options.pipe;
-    run.actions = options.actions;
-    run.prepended = std::move(prepended);
-    run.appended = std::move(appended);
-    const std::string menu = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
-    const std::string notice = iconTheme.notice.empty() ? std::string() : "wm-xdgmenu: " + iconTheme.notice + "\n";
-    writeError(notice);
-    write(menu);
-
-    inputs::recordLibraryReads(nullptr);
-    if (!options.noCache) {
-        inputs::addLoadedObjects(read);
-        cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {menu, loaded.messages + notice});
-    }
-    return 0;
+    inputs::Inputs unused;  // a file written by -o is not kept in the cache
+    if (!options.watch) return writeToFile(options.output, buildMenu(settled, unused)).ok ? 0 : 1;
+    xdgmenu::Watch watch;
+    watch.output = options.output;
+    watch.onChange = options.onChange;
+    watch.paths = xdgmenu::watchedPaths(menuFolders(settled.configHome));
+    watch.paths.push_back({xdgmenu::excludeFilePath(settled.configHome), 0});
+    for (const std::vector<std::string>* files : {&settled.prepend, &settled.append})
+        for (const std::string& file : *files) watch.paths.push_back({file, 0});
+    return xdgmenu::watch(watch, [&] {
+        inputs::Inputs each;
+        return writeToFile(options.output, buildMenu(settled, each));
+    });
 }

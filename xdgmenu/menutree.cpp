@@ -328,6 +328,38 @@ std::optional<Directory> decode(std::string_view bytes) {
     return root;
 }
 
+struct TreeWatch {
+    GMenuTree* tree = nullptr;
+    std::function<void()> changed;
+    std::string bytes;
+};
+
+const std::string& watchedTree(const TreeWatch& watch) { return watch.bytes; }
+
+void TreeWatchEnd::operator()(TreeWatch* watch) const {
+    if (watch->tree) g_object_unref(watch->tree);  // its signal handler goes with it
+    delete watch;
+}
+
+WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed) {
+    WatchedTree watch(new TreeWatch{gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE),
+                                    std::move(changed), ""});
+    if (!watch->tree) return nullptr;
+    g_signal_connect(watch->tree, "changed", G_CALLBACK(+[](GMenuTree*, gpointer data) {
+                         static_cast<TreeWatch*>(data)->changed();
+                     }),
+                     watch.get());
+    GError* error = nullptr;
+    if (!gmenu_tree_load_sync(watch->tree, &error)) {
+        Held<GError, releaseError> held(error);
+        return nullptr;
+    }
+    HeldDirectory root(gmenu_tree_get_root_directory(watch->tree));
+    Directory copy;
+    if (root.object && readDirectory(root.object, 0, copy)) watch->bytes = encode(copy);
+    return watch;
+}
+
 namespace {
 
 // What the library wrote, from the start of the file the child wrote it to.

@@ -2,6 +2,7 @@
 // menutree.cpp is the only code that sees the library itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -71,6 +72,21 @@ Loaded load(const std::string& menuPath);
 // Decoding gives nothing for bytes that are not a whole tree.
 std::string encode(const Directory& root);
 std::optional<Directory> decode(std::string_view bytes);
+
+// The menu library's own watch on what a menu is made of: its menu files, and
+// the desktop-file and directory-file folders it read. changed is called, on
+// the GLib main loop, once at the first change; a new watch is then needed.
+// Load the menu with load first: this one runs the library in the tool itself.
+struct TreeWatch;
+struct TreeWatchEnd {
+    void operator()(TreeWatch* watch) const;
+};
+using WatchedTree = std::unique_ptr<TreeWatch, TreeWatchEnd>;
+// Nothing when the library cannot load the file.
+WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed);
+// The tree the watch loaded, as encode writes it (empty: no root), to tell
+// whether the menu changed between an earlier load and the watch's.
+const std::string& watchedTree(const TreeWatch& watch);
 
 // No window manager shows menus this deep; it keeps the copies' recursion shallow.
 inline constexpr int maxDepth = 1000;

@@ -126,6 +126,9 @@ Options parseOptions(int argc, const char* const* argv) {
         }
         if (std::string message = apply(*row, value, options); !message.empty()) return failed(message);
     }
+    const bool runs = !options.help && !options.version;
+    if (runs && options.watch && options.output.empty()) return failed("--watch needs -o FILE, the file it keeps up to date");
+    if (runs && !options.onChange.empty() && !options.watch) return failed("--on-change needs --watch");
     const std::vector<std::string> words =
         common::splitArgumentLine(common::argumentLine(static_cast<int>(plainWords.size()), plainWords.data()));
     if (words.size() >= 2) options.windowManager = words[1];

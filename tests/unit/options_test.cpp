@@ -48,7 +48,7 @@ TEST(Options, StandBeforeOrAfterTheName) {
 TEST(Options, ValuesAndRepeats) {
     const xdgmenu::Options o = parse({"--exclude", "a*", "jwm", "--exclude=*b", "--icon-size=24", "--icon-theme",
                                       "Papirus", "--prepend", "p", "--append", "a", "--actions", "--no-cache",
-                                      "--watch", "--on-change", "jwm -reload", "-h", "--version"});
+                                      "--watch", "--on-change", "jwm -reload", "-o", "F", "-h", "--version"});
     EXPECT_EQ(o.error, "");
     EXPECT_EQ(o.excludes, (std::vector<std::string>{"a*", "*b"}));
     EXPECT_EQ(o.iconSize, 24);
@@ -70,6 +70,8 @@ TEST(Options, ErrorsNameTheOption) {
         {{"jwm", "--exclude"}, "option --exclude needs a value (GLOB)"},
         {{"--pipe=yes", "jwm"}, "option --pipe takes no value"},
         {{"--icon-size", "0", "jwm"}, "--icon-size takes a size in pixels from 1 to 4096, not '0'"},
+        {{"--watch", "jwm"}, "--watch needs -o FILE, the file it keeps up to date"},
+        {{"-o", "F", "--on-change", "true", "jwm"}, "--on-change needs --watch"},
         {{"--icon-size=24px", "jwm"}, "--icon-size takes a size in pixels from 1 to 4096, not '24px'"},
     };
     for (const auto& [argv, message] : cases) {

@@ -8,20 +8,20 @@ namespace xdgmenu {
 
 namespace {
 constexpr WindowManager names[] = {
-    {"icewm", &icewm, "IceWM menu file (~/.icewm/menu)"},
+    {"icewm", &icewm, "IceWM menu for ~/.icewm/programs, or menuprog"},
     {"icewm-session", &icewm, ""},
-    {"openbox", &openbox, "Openbox <menu> elements for menu.xml"},
+    {"openbox", &openbox, "Openbox menu; --pipe: pipe menu in ~/.config/openbox/menu.xml"},
     {"openbox-session", &openbox, ""},
-    {"jwm", &jwm, "JWM <Menu> elements for an <Include>d file"},
-    {"fluxbox", &fluxbox, "Fluxbox menu lines for an [include]d file"},
+    {"jwm", &jwm, "JWM menu; --pipe: the whole ~/.jwm-menu for an <Include>"},
+    {"fluxbox", &fluxbox, "Fluxbox menu lines for ~/.fluxbox/xdg-menu, an [include]"},
     {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
-    {"fvwm", &fvwm, "fvwm menus for Read or PipeRead (root menu wm-xdgmenu)"},
-    {"twm", &twm, "twm menus for .twmrc (root menu wm-xdgmenu)"},
-    {"blackbox", &blackbox, "Blackbox menu lines for an [include]d file"},
-    {"pekwm", &pekwm, "pekwm menu sections for an INCLUDE in a Submenu"},
-    {"windowmaker", &windowmaker, "Window Maker proplist menu for OPEN_MENU or OPEN_PLMENU"},
+    {"fvwm", &fvwm, "fvwm menus for PipeRead in ~/.fvwm/local.config, or Read"},
+    {"twm", &twm, "twm menus for ~/.twmrc (root menu wm-xdgmenu)"},
+    {"blackbox", &blackbox, "Blackbox menu lines for ~/.blackbox/xdg-menu, an [include]"},
+    {"pekwm", &pekwm, "pekwm menu; --pipe: for a Dynamic entry in ~/.pekwm/menu"},
+    {"windowmaker", &windowmaker, "Window Maker list for OPEN_PLMENU in WMRootMenu"},
     {"wmaker", &windowmaker, ""},
-    {"awesome", &awesome, "awesome Lua items table for awful.menu, by dofile()"},
+    {"awesome", &awesome, "awesome items for ~/.config/awesome/xdg-menu.lua (dofile)"},
 };
 }  // namespace
 
