@@ -19,23 +19,14 @@
 #include <utility>
 #include <vector>
 
+#include "held.hpp"
 #include "menutree.hpp"
 
 namespace menutree {
 
 namespace {
 
-// One reference of a library object, released exactly once.
-template <typename T, void (*release)(gpointer)>
-struct Held {
-    T* object;
-    explicit Held(T* o) : object(o) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held() {
-        if (object) release(object);
-    }
-};
+using xdgmenu::Held;
 
 using HeldTree = Held<GMenuTree, g_object_unref>;
 using HeldDirectory = Held<GMenuTreeDirectory, gmenu_tree_item_unref>;

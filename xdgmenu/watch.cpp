@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common.hpp"
+#include "held.hpp"
 #include "icontheme.hpp"
 #include "menutree.hpp"
 #include "output.hpp"
@@ -33,17 +34,6 @@ constexpr gint64 maxWaitMicroseconds = 10 * G_USEC_PER_SEC;
 
 struct Watcher;
 
-// One reference of a GLib object, released once.
-template <typename T, void (*release)(T*)>
-struct Held {
-    T* object;
-    explicit Held(T* o) : object(o) {}
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    ~Held() {
-        if (object) release(object);
-    }
-};
 void releaseFile(GFile* file) { g_object_unref(file); }
 using HeldFile = Held<GFile, releaseFile>;
 using HeldLoop = Held<GMainLoop, g_main_loop_unref>;
