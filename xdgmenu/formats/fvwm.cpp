@@ -70,8 +70,11 @@ void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out)
 
 void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { endDefinition("", out); }
 
+// Exec hands the rest of the line to /bin/sh; "exec" in front saves a shell
+// process, but runs only the first command of "a; b" or "a && b".
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec exec " +
+    const std::string_view exec = common::isSimpleShellCommand(common::oneLine(command)) ? "exec " : "";
+    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec " + std::string(exec) +
                 common::escapeFvwmCommand(command) + "\n";
 }
 
