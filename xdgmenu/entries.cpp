@@ -8,7 +8,7 @@ namespace xdgmenu {
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out) {
     const std::string command =
         (entry.terminal ? run.terminalPrefix : std::string()) + common::removeFieldCodes(entry.command);
-    run.format->entry(run, entry, command, depth, out);
+    writeEntryLines(run, entry, command, depth, out);
 }
 
 void writeSeparator(const Run& run, int depth, Output& out) { run.format->separator(run, depth, out); }

@@ -74,6 +74,7 @@ Entry readEntry(GMenuTreeEntry* entry) {
     result.command = orEmpty(g_app_info_get_commandline(G_APP_INFO(info)));
     result.icon = OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
     result.terminal = g_desktop_app_info_get_boolean(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL);
+    result.file = orEmpty(gmenu_tree_entry_get_desktop_file_path(entry));
     return result;
 }
 
@@ -193,6 +194,7 @@ void putDirectory(std::string& out, const Directory& d) {
             putText(out, item.entry.command);
             putText(out, item.entry.icon);
             out += static_cast<char>(item.entry.terminal);
+            putText(out, item.entry.file);
         }
     }
 }
@@ -244,6 +246,7 @@ bool getDirectory(Reader& in, int depth, Directory& d) {
             item.entry.command = in.text();
             item.entry.icon = in.text();
             item.entry.terminal = in.byte() != 0;
+            item.entry.file = in.text();
         }
         d.items.push_back(std::move(item));
     }

@@ -17,6 +17,7 @@ struct Entry {
     std::string command;    // the Exec value, field codes included
     std::string icon;       // as the desktop file writes it, extension kept
     bool terminal = false;  // Terminal=true: the program runs in a terminal
+    std::string file;       // the desktop file's path, for messages about it
 };
 
 struct Directory;

@@ -53,6 +53,7 @@ struct Format {
     void (*separator)(const Run&, int depth, Output&);
     std::string (*frame)(const Run&, std::string&& items);
     int maxDepth = menutree::maxDepth;  // submenu levels the window manager's reader takes
+    std::size_t maxLine = 0;            // bytes of a line, its line feed not counted, the reader takes; 0: any
 };
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
@@ -68,6 +69,11 @@ int submenuDepth(const menutree::Directory& directory);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);
+// The format's lines of an entry, and the opening of a submenu, shortened to
+// the format's line limit; an entry that cannot be is left out with a message,
+// and so is a submenu, with all it holds (false).
+void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out);
+bool openSubmenuLines(const Run& run, const menutree::Directory& directory, int depth, Output& out);
 void writeSeparator(const Run& run, int depth, Output& out);
 
 }  // namespace xdgmenu

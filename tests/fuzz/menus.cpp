@@ -27,7 +27,7 @@ Directory shapeOf(const Directory& d) {
         menutree::Item copy;
         copy.type = item.type;
         if (item.directory) copy.directory = std::make_unique<Directory>(shapeOf(*item.directory));
-        copy.entry = {x(item.entry.name), x(item.entry.command), x(item.entry.icon), item.entry.terminal};
+        copy.entry = {x(item.entry.name), x(item.entry.command), x(item.entry.icon), item.entry.terminal, item.entry.file};
         shape.items.push_back(std::move(copy));
     }
     return shape;

@@ -35,6 +35,11 @@ constexpr int blackboxMaxDepth = 250;
 
 }  // namespace
 
-const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame, blackboxMaxDepth};
+// Blackbox 0.70 reads a menu file in pieces of 1023 bytes, the line feed
+// included: a longer line loses its item, and its rest is read as a line.
+constexpr std::size_t blackboxMaxLine = 1022;
+
+const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry,
+                      separator, plainFrame, blackboxMaxDepth, blackboxMaxLine};
 
 }  // namespace xdgmenu

@@ -28,6 +28,10 @@ void separator(const Run&, int, Output& out) { out.text += " separator {\n }\n";
 
 }  // namespace
 
-const Format fbpanel{"fbpanel", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+// fbpanel reads its configuration in pieces of 255 bytes, the line feed included.
+constexpr std::size_t fbpanelMaxLine = 254;
+
+const Format fbpanel{"fbpanel", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame, menutree::maxDepth,
+                     fbpanelMaxLine};
 
 }  // namespace xdgmenu

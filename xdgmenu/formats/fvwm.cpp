@@ -85,6 +85,10 @@ std::string frame(const Run&, std::string&& items) { return "\n" + definitionHea
 
 }  // namespace
 
-const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame};
+// fvwm 2.7 reads a file in pieces of 1022 bytes, the line feed included, and
+// runs the rest of a longer line as a command of its own while it reads.
+constexpr std::size_t fvwmMaxLine = 1021;
+
+const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, fvwmMaxLine};
 
 }  // namespace xdgmenu
