@@ -176,6 +176,9 @@ std::string shellBackground(std::string_view command);
 // runs what /bin/sh runs: no "$", backquote, operator, glob, "~" or "#", and
 // no reserved word or assignment in front.
 bool glibSplitsAsShell(std::string_view command);
+// The command for such a program: as it is when it splits as /bin/sh does,
+// else as sh -c '...'.
+std::string glibShellCommand(std::string_view command);
 // The same for IceWM, which undoes no quoting but its own \": no quote or
 // backslash either.
 bool iceSplitsAsShell(std::string_view command);

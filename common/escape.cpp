@@ -433,6 +433,10 @@ bool glibSplitsAsShell(std::string_view command) {
     return !isShellKeywordOrAssignment(command.substr(0, command.find_first_of(" \t")));
 }
 
+std::string glibShellCommand(std::string_view command) {
+    return glibSplitsAsShell(command) ? std::string(command) : "sh -c " + shellQuoted(command);
+}
+
 bool iceSplitsAsShell(std::string_view command) {
     return command.find_first_of("\"'\\") == std::string_view::npos && glibSplitsAsShell(command);
 }

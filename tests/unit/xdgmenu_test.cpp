@@ -150,7 +150,7 @@ TEST(Entries, ValuesEscapedForEachFormat) {
     item.type = menutree::entryItem;
     item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
     EXPECT_EQ(render("icewm", 0, items(std::move(item))),
-              "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" run {x} <y> \"z\" \n");
+              "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" /bin/sh -c \"run {x} <y> \\\"z\\\" \"\n");
     item = Item();
     item.type = menutree::entryItem;
     item.entry = {"A & \"B\" <c> (d)", "run {x} <y> \"z\" %f", "/i/&\"q\".png"};
