@@ -367,7 +367,9 @@ ShellScan scanShell(std::string_view command) {
         } else if (c == ')' && inside == ')') {
             nesting.pop_back();
         } else if (nesting.empty()) {
-            if (c == ';' || c == '&' || c == '|' || c == '(' || c == ')') scan.simple = false;
+            // ">&", "<&" and ">|" are redirections, not operators
+            const bool redirection = (c == '&' || c == '|') && i > 0 && (command[i - 1] == '>' || command[i - 1] == '<');
+            if (!redirection && (c == ';' || c == '&' || c == '|' || c == '(' || c == ')')) scan.simple = false;
             if (c == '#' && (i == 0 || isShellBlank(command[i - 1]))) {
                 scan.comment = i;
                 scan.simple = false;
