@@ -173,8 +173,9 @@ std::string shellQuoted(std::string_view value);
 std::string shellBackground(std::string_view command);
 // Whether a program that splits a command line into words by the shell's
 // quoting alone, and runs it without a shell (GLib's g_shell_parse_argv),
-// runs what /bin/sh runs: no "$", backquote, operator, glob, "~" or "#", and
-// no reserved word or assignment in front.
+// runs what /bin/sh runs: outside quotes no "$", backquote, operator, glob,
+// "~", line feed or "#" at a word's start, inside double quotes no "$" or
+// backquote, and no reserved word or assignment in front.
 bool glibSplitsAsShell(std::string_view command);
 // The command for such a program: as it is when it splits as /bin/sh does,
 // else as sh -c '...'.
