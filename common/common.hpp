@@ -171,6 +171,9 @@ std::string shellQuoted(std::string_view value);
 // one, "( COMMAND ) &" for more, without a final comment (it would hide the
 // parenthesis) and a final backslash that escapes nothing written as two.
 std::string shellBackground(std::string_view command);
+// The command with a final backslash that escapes nothing written as two,
+// which /bin/sh reads the same, so that text may follow it.
+std::string withBackslashWhole(std::string_view command);
 // Whether a program that splits a command line into words by the shell's
 // quoting alone, and runs it without a shell (GLib's g_shell_parse_argv),
 // runs what /bin/sh runs: outside quotes no "$", backquote, operator, glob,

@@ -411,8 +411,14 @@ std::string shellBackground(std::string_view command) {
     // a comment would take the closing parenthesis with it, and it is the end
     // of the line anyway; a final backslash that escapes nothing is one written
     std::string body(command.substr(0, scan.comment));
-    if (scan.danglingBackslash) body += '\\';
+    if (scan.danglingBackslash) body += '\\';  // only where there is no comment
     return "( " + body + " ) &";
+}
+
+std::string withBackslashWhole(std::string_view command) {
+    std::string whole(command);
+    if (scanShell(command).danglingBackslash) whole += '\\';
+    return whole;
 }
 
 bool glibSplitsAsShell(std::string_view command) {

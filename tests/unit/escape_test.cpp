@@ -259,6 +259,9 @@ TEST(Escape, ShellCommandsRunWhole) {
         EXPECT_EQ(common::shellBackground(command), background) << command;
     }
     EXPECT_EQ(common::shellQuoted("it's"), "'it'\\''s'");
+    EXPECT_EQ(common::withBackslashWhole("echo x\\"), "echo x\\\\");
+    EXPECT_EQ(common::withBackslashWhole("echo x\\\\"), "echo x\\\\");
+    EXPECT_EQ(common::withBackslashWhole("echo 'x\\"), "echo 'x\\");
 }
 
 // GLib's word splitting (Openbox, fbpanel) and IceWM's read a command as

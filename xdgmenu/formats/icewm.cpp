@@ -20,7 +20,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 std::string program(const std::string& command) {
     std::string line = common::oneLine(command);
     if (common::iceSplitsAsShell(line)) return line;
-    return "/bin/sh -c \"" + common::escapeIceQuoted(line) + "\"";
+    return "/bin/sh -c \"" + common::escapeIceQuoted(common::withBackslashWhole(line)) + "\"";
 }
 
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
