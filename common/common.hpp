@@ -180,4 +180,35 @@ std::string awesomeLabel(std::string_view value);
 // shell, so a command of anything but plain words runs as sh -c '...'.
 std::string awesomeCommand(std::string_view command);
 
+
+// --- commands as /bin/sh reads them, for the formats that run them otherwise ---
+// One simple command: no unquoted ";", "&", "|", "(", ")" or comment, and no
+// reserved word or assignment in front, so that "exec" in front of it runs
+// it all.
+bool isSimpleShellCommand(std::string_view command);
+// The value in single quotes, each "'" as '\'': one word for /bin/sh.
+std::string shellQuoted(std::string_view value);
+// The command sent to the background as a whole: "COMMAND &" for a simple
+// one, "( COMMAND ) &" for more, without a final comment (it would hide the
+// parenthesis) and a final backslash that escapes nothing written as two.
+std::string shellBackground(std::string_view command);
+// The command with a final backslash that escapes nothing written as two,
+// which /bin/sh reads the same, so that text may follow it.
+std::string withBackslashWhole(std::string_view command);
+// Whether a program that splits a command line into words by the shell's
+// quoting alone, and runs it without a shell (GLib's g_shell_parse_argv),
+// runs what /bin/sh runs: outside quotes no "$", backquote, operator, glob,
+// "~", line feed or "#" at a word's start, inside double quotes no "$" or
+// backquote, and no reserved word or assignment in front.
+bool glibSplitsAsShell(std::string_view command);
+// The command for such a program: as it is when it splits as /bin/sh does,
+// else as sh -c '...'.
+std::string glibShellCommand(std::string_view command);
+// The same for IceWM, which undoes no quoting but its own \": no quote or
+// backslash either.
+bool iceSplitsAsShell(std::string_view command);
+// The command with each run of blanks outside quotes as one space and none at
+// either end: the same words for /bin/sh, in fewer bytes.
+std::string squeezeShellBlanks(std::string_view command);
+
 }  // namespace common

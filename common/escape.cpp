@@ -288,3 +288,194 @@ std::string awesomeCommand(std::string_view command) {
 }
 
 }  // namespace common
+
+namespace common {
+
+namespace {
+
+// What /bin/sh would make of a command line, as far as the menu formats need
+// to know: whether it is one simple command, where an unquoted comment
+// starts, and whether it ends in a backslash that escapes nothing.
+struct ShellScan {
+    bool simple = true;
+    std::size_t comment = std::string_view::npos;
+    bool danglingBackslash = false;
+};
+
+bool isShellBlank(char c) { return c == ' ' || c == '\t'; }
+
+// The reserved words, and the first word of an assignment: a command that
+// starts with one cannot follow "exec", nor be split into words by anything
+// but a shell.
+bool isShellKeywordOrAssignment(std::string_view word) {
+    static constexpr std::string_view keywords[] = {"!", "{", "}", "case", "do", "done", "elif", "else", "esac",
+                                                    "fi", "for", "if", "in", "then", "until", "while", "[[", "]]",
+                                                    "function", "select"};
+    for (const std::string_view k : keywords)
+        if (word == k) return true;
+    const std::size_t equals = word.find('=');
+    if (equals == std::string_view::npos || equals == 0) return false;
+    const std::string_view name = word.substr(0, equals);
+    if (name[0] >= '0' && name[0] <= '9') return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+    });
+}
+
+ShellScan scanShell(std::string_view command) {
+    ShellScan scan;
+    // the quoting the scan is inside: '"' double quotes, '`' a backquoted
+    // command, ')' a $(...) command, '}' a ${...} expansion; empty at the top
+    std::string nesting;
+    std::size_t i = 0;
+    const auto at = [&](std::size_t k) { return k < command.size() ? command[k] : '\0'; };
+    while (i < command.size()) {
+        const char c = command[i];
+        const char inside = nesting.empty() ? '\0' : nesting.back();
+        if (c == '\\') {
+            if (i + 1 >= command.size()) {
+                scan.danglingBackslash = nesting.empty();
+                break;
+            }
+            i += 2;
+            continue;
+        }
+        if (inside == '`') {
+            if (c == '`') nesting.pop_back();
+            ++i;
+            continue;
+        }
+        if (c == '$' && (at(i + 1) == '(' || at(i + 1) == '{')) {
+            nesting += at(i + 1) == '(' ? ')' : '}';
+            i += 2;
+            continue;
+        }
+        if (c == '`') {
+            nesting += '`';
+        } else if (inside == '"') {
+            if (c == '"') nesting.pop_back();
+        } else if (c == '"') {
+            nesting += '"';
+        } else if (c == '\'') {
+            const std::size_t close = command.find('\'', i + 1);
+            if (close == std::string_view::npos) break;
+            i = close;
+        } else if (inside == '}') {
+            if (c == '}') nesting.pop_back();
+        } else if (c == '(' && inside == ')') {
+            nesting += ')';
+        } else if (c == ')' && inside == ')') {
+            nesting.pop_back();
+        } else if (nesting.empty()) {
+            // ">&", "<&" and ">|" are redirections, not operators
+            const bool redirection = (c == '&' || c == '|') && i > 0 && (command[i - 1] == '>' || command[i - 1] == '<');
+            if (!redirection && (c == ';' || c == '&' || c == '|' || c == '(' || c == ')')) scan.simple = false;
+            if (c == '#' && (i == 0 || isShellBlank(command[i - 1]))) {
+                scan.comment = i;
+                scan.simple = false;
+                break;
+            }
+        }
+        ++i;
+    }
+    std::size_t start = 0;
+    while (start < command.size() && isShellBlank(command[start])) ++start;
+    std::size_t end = start;
+    while (end < command.size() && !isShellBlank(command[end])) ++end;
+    if (isShellKeywordOrAssignment(command.substr(start, end - start))) scan.simple = false;
+    return scan;
+}
+
+// Bytes that a program splitting a command line into words by the shell's
+// quoting alone (GLib's rules, IceWM's) reads as /bin/sh does.
+bool isWordSplitterPlainByte(char c) { return std::string_view("$`;&|<>()*?[~\n").find(c) == std::string_view::npos; }
+
+}  // namespace
+
+bool isSimpleShellCommand(std::string_view command) { return scanShell(command).simple; }
+
+std::string shellQuoted(std::string_view value) {
+    std::string quoted = "'";
+    for (const char c : value) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+std::string shellBackground(std::string_view command) {
+    const ShellScan scan = scanShell(command);
+    if (scan.simple) return std::string(command) + " &";
+    // a comment would take the closing parenthesis with it, and it is the end
+    // of the line anyway; a final backslash that escapes nothing is one written
+    std::string body(command.substr(0, scan.comment));
+    if (scan.danglingBackslash) body += '\\';  // only where there is no comment
+    return "( " + body + " ) &";
+}
+
+std::string withBackslashWhole(std::string_view command) {
+    std::string whole(command);
+    if (scanShell(command).danglingBackslash) whole += '\\';
+    return whole;
+}
+
+bool glibSplitsAsShell(std::string_view command) {
+    char quote = '\0';
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (quote == '\'') {
+            if (c == '\'') quote = '\0';
+        } else if (c == '\\') {
+            ++i;
+        } else if (quote == '"') {
+            if (c == '"') quote = '\0';
+            if (c == '$' || c == '`') return false;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (!isWordSplitterPlainByte(c) || (c == '#' && (i == 0 || isShellBlank(command[i - 1])))) {
+            return false;
+        }
+    }
+    return !isShellKeywordOrAssignment(command.substr(0, command.find_first_of(" \t")));
+}
+
+std::string glibShellCommand(std::string_view command) {
+    return glibSplitsAsShell(command) ? std::string(command) : "sh -c " + shellQuoted(command);
+}
+
+bool iceSplitsAsShell(std::string_view command) {
+    return command.find_first_of("\"'\\") == std::string_view::npos && glibSplitsAsShell(command);
+}
+
+std::string squeezeShellBlanks(std::string_view command) {
+    const std::size_t comment = scanShell(command).comment;
+    std::string squeezed;
+    squeezed.reserve(command.size());
+    // the quoting the walk is inside, as in the scan; a blank outside all of
+    // it only separates words, so one stands for a run, and none at the ends
+    std::string nesting;
+    bool blankPending = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        const char inside = nesting.empty() ? '\0' : nesting.back();
+        if (nesting.empty() && i < comment && isShellBlank(c)) {
+            blankPending = !squeezed.empty();
+            continue;
+        }
+        if (blankPending) squeezed += ' ';
+        blankPending = false;
+        squeezed += c;
+        if (c == '\\' && inside != '\'') {
+            if (i + 1 < command.size()) squeezed += command[++i];
+        } else if (inside != '\0' && c == inside) {
+            nesting.pop_back();
+        } else if (inside == '\0' && (c == '\'' || c == '"' || c == '`')) {
+            nesting += c;
+        }
+    }
+    return squeezed;
+}
+
+}  // namespace common

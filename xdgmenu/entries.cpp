@@ -23,13 +23,14 @@ void writeActionsSubmenu(const Run& run, const menutree::Entry& entry, int depth
     submenu.menuId = entry.id;
     submenu.name = entry.name;
     submenu.icon = entry.icon;
-    run.format->openSubmenu(run, submenu, depth, out);
-    run.format->entry(run, entry, finishedCommand(run, entry, entry.command), depth + 1, out);
+    if (!openSubmenuLines(run, submenu, depth, out)) return;
+    writeEntryLines(run, entry, finishedCommand(run, entry, entry.command), depth + 1, out);
     for (const menutree::Action& action : entry.actions) {
         menutree::Entry item;
         item.name = action.name;
         item.icon = action.icon;
-        run.format->entry(run, item, finishedCommand(run, entry, action.command), depth + 1, out);
+        item.file = entry.file;
+        writeEntryLines(run, item, finishedCommand(run, entry, action.command), depth + 1, out);
     }
     run.format->closeSubmenu(run, submenu, depth, out);
 }
@@ -41,7 +42,7 @@ void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output&
         writeActionsSubmenu(run, entry, depth, out);
         return;
     }
-    run.format->entry(run, entry, finishedCommand(run, entry, entry.command), depth, out);
+    writeEntryLines(run, entry, finishedCommand(run, entry, entry.command), depth, out);
 }
 
 void writeSeparator(const Run& run, int depth, Output& out) { run.format->separator(run, depth, out); }

@@ -158,7 +158,7 @@ struct Built {
     std::string failureLine;          // the line scripts look for, on standard output without -o
     std::string message;              // for standard error
     std::string libraryMessages;      // what the menu library wrote, for standard error first
-    std::string notice;               // for standard error beside a menu built
+    std::string notice;               // for standard error beside a menu built (entries left out, the theme)
     std::vector<std::string> read;    // the files the icon theme's choice looked at
     int status = 1;                   // without -o, when there is no text
     std::string menuPath;             // the menu file the library read through; empty when none
@@ -236,8 +236,9 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.actions = settled.actions;
     run.prepended = std::move(prepended);
     run.appended = std::move(appended);
+    run.note = [&](const std::string& line) { built.notice += line; };
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
-    if (!iconTheme.notice.empty()) built.notice = "wm-xdgmenu: " + iconTheme.notice + "\n";
+    if (!iconTheme.notice.empty()) built.notice += "wm-xdgmenu: " + iconTheme.notice + "\n";
     built.read = iconTheme.consulted;
     return built;
 }

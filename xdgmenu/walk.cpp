@@ -35,7 +35,7 @@ int submenuDepth(const menutree::Directory& directory, bool actions) {
 // same directory, at that item's depth; a run of them gives one.
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out) {
     const bool enclosed = !isRoot && !directory.items.empty();
-    if (enclosed) run.format->openSubmenu(run, directory, depth, out);
+    if (enclosed && !openSubmenuLines(run, directory, depth, out)) return;
     const int itemDepth = enclosed ? depth + 1 : depth;
     bool separatorPending = false;
     for (const menutree::Item& item : directory.items) {

@@ -37,6 +37,9 @@ struct Run {
     // Told of each file a format reads (fvwm's icon sizes), before it reads
     // it: the output depends on it. May be empty.
     std::function<void(const std::string& path)> reading;
+    // Given each line the run has for the user's standard error (an entry left
+    // out), to be written with the output. May be empty: then written at once.
+    std::function<void(const std::string& line)> note;
 };
 
 // The size a format asks icons at: the run's, else the format's own.
@@ -68,6 +71,7 @@ struct Format {
     void (*separator)(const Run&, int depth, Output&);
     std::string (*frame)(const Run&, std::string&& items);
     int maxDepth = menutree::maxDepth;  // submenu levels the window manager's reader takes
+    std::size_t maxLine = 0;            // bytes of a line, its line feed not counted, the reader takes; 0: any
     // A file of the user's own items as it stands among the generated ones.
     std::string (*userItems)(std::string&& text) = lineItems;
 };
@@ -86,6 +90,11 @@ int submenuDepth(const menutree::Directory& directory, bool actions = false);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);
+// The format's lines of an entry, and the opening of a submenu, shortened to
+// the format's line limit; an entry that cannot be is left out with a message,
+// and so is a submenu, with all it holds (false).
+void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out);
+bool openSubmenuLines(const Run& run, const menutree::Directory& directory, int depth, Output& out);
 void writeSeparator(const Run& run, int depth, Output& out);
 
 }  // namespace xdgmenu

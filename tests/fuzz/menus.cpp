@@ -45,6 +45,27 @@ Directory shapeOf(const Directory& d) {
 
 long lineCount(const std::string& text) { return static_cast<long>(std::count(text.begin(), text.end(), '\n')); }
 
+std::size_t longestLine(const std::string& text) {
+    std::size_t longest = 0, start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        longest = std::max(longest, end - start);
+        start = end + 1;
+    }
+    return longest;
+}
+
+// The longest command of the tree: one that may not fit a reader's line,
+// escaped, even with its label cut, is left out, and takes its lines along.
+std::size_t longestCommand(const Directory& d) {
+    std::size_t longest = 0;
+    for (const menutree::Item& item : d.items) {
+        if (item.directory) longest = std::max(longest, longestCommand(*item.directory));
+        longest = std::max(longest, item.entry.command.size());
+    }
+    return longest;
+}
+
 // Openbox shows the first menu of an id for every later one.
 void requireUniqueMenuIds(xmlNodePtr node, std::set<std::string>& ids, const std::string& menu) {
     for (; node; node = node->next) {
@@ -107,8 +128,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 // XML reads a line break in a value as a blank; the parser is the rule here.
                 requireXml(xmlDocument(name, pipe, text), name == "openbox", text);
             } else {
-                fuzzcheck::require(lineCount(text) == lineCount(xdgmenu::menuText(run, shape)),
-                                   "a value changed the menu's lines", text);
+                const std::size_t limit = w.format->maxLine;
+                if (limit > 0) fuzzcheck::require(longestLine(text) <= limit, "a line longer than its reader takes", text);
+                if (limit == 0 || longestCommand(*tree) < limit / 2 - 64)
+                    fuzzcheck::require(lineCount(text) == lineCount(xdgmenu::menuText(run, shape)),
+                                       "a value changed the menu's lines", text);
             }
         }
     }

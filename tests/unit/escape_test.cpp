@@ -227,3 +227,82 @@ TEST(Escape, NestedFormatsReadBackAsWritten) {
     EXPECT_FALSE(fuzzcheck::readLuaString("a\nb"));
     EXPECT_FALSE(fuzzcheck::awesomeShellCommand("echo $HOME"));
 }
+
+// What /bin/sh reads as one simple command, which "exec" in front runs whole,
+// and the background form of twm and pekwm.
+TEST(Escape, ShellCommandsRunWhole) {
+    const std::tuple<const char*, bool, const char*> cases[] = {
+        {"printf %s plain", true, "printf %s plain &"},
+        {"", true, " &"},
+        {"sh -c 'a; b' x", true, "sh -c 'a; b' x &"},
+        {"printf \"a;b\" a\\;b $(a; b) `a; b`", true, "printf \"a;b\" a\\;b $(a; b) `a; b` &"},
+        {"a > f 2>&1 <&0 >|g", true, "a > f 2>&1 <&0 >|g &"},
+        {"foo#bar", true, "foo#bar &"},
+        {"a; b", false, "( a; b ) &"},
+        {"a && b", false, "( a && b ) &"},
+        {"a || b", false, "( a || b ) &"},
+        {"a | b", false, "( a | b ) &"},
+        {"a &", false, "( a & ) &"},
+        {"a ;", false, "( a ; ) &"},
+        {"(a)", false, "( (a) ) &"},
+        {"a # b", false, "( a  ) &"},
+        {"echo x\\", true, "echo x\\ &"},
+        {"echo x\\; a", true, "echo x\\; a &"},
+        {"a; echo x\\", false, "( a; echo x\\\\ ) &"},
+        {"VAR=1 a", false, "( VAR=1 a ) &"},
+        {"if true; then a; fi", false, "( if true; then a; fi ) &"},
+        {"! a", false, "( ! a ) &"},
+        {"a=b", false, "( a=b ) &"},
+        {"--x=y a", true, "--x=y a &"},
+    };
+    for (const auto& [command, simple, background] : cases) {
+        EXPECT_EQ(common::isSimpleShellCommand(command), simple) << command;
+        EXPECT_EQ(common::shellBackground(command), background) << command;
+    }
+    EXPECT_EQ(common::shellQuoted("it's"), "'it'\\''s'");
+    EXPECT_EQ(common::withBackslashWhole("echo x\\"), "echo x\\\\");
+    EXPECT_EQ(common::withBackslashWhole("echo x\\\\"), "echo x\\\\");
+    EXPECT_EQ(common::withBackslashWhole("echo 'x\\"), "echo 'x\\");
+}
+
+// GLib's word splitting (Openbox, fbpanel) and IceWM's read a command as
+// /bin/sh does only where nothing but the quoting matters.
+TEST(Escape, CommandsOfProgramsThatSplitWords) {
+    const std::tuple<const char*, bool, bool> cases[] = {
+        // command, GLib splits it as /bin/sh, IceWM does
+        {"printf %s plain", true, true},
+        {"a 'b c' \"d e\" f\\ g", true, false},
+        {"sh -c 'a; b > $f'", true, false},
+        {"sh -c \"a \\$b\"", true, false},
+        {"printf %s \"$HOME\"", false, false},
+        {"printf %s `a`", false, false},
+        {"a; b", false, false},
+        {"a > f", false, false},
+        {"ls *", false, false},
+        {"ls ~", false, false},
+        {"a # b", false, false},
+        {"a#b", true, true},
+        {"a\nb", false, false},
+        {"VAR=1 a", false, false},
+        {"if", false, false},
+    };
+    for (const auto& [command, glib, ice] : cases) {
+        EXPECT_EQ(common::glibSplitsAsShell(command), glib) << command;
+        EXPECT_EQ(common::iceSplitsAsShell(command), ice) << command;
+    }
+    EXPECT_EQ(common::glibShellCommand("a; b"), "sh -c 'a; b'");
+    EXPECT_EQ(common::glibShellCommand("a b"), "a b");
+}
+
+// Blanks that separate words only: the same words in fewer bytes.
+TEST(Escape, ShellBlanksSqueezed) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"  a   b\t\tc  ", "a b c"},
+        {"a '  b  ' \"  c  \" `  d  `", "a '  b  ' \"  c  \" `  d  `"},
+        {"a\\  \\  b", "a\\  \\  b"},
+        {"a   # b   c", "a # b   c"},
+        {"a 'b\\'   c", "a 'b\\' c"},
+        {"", ""},
+    };
+    for (const auto& [command, squeezed] : cases) EXPECT_EQ(common::squeezeShellBlanks(command), squeezed) << command;
+}

@@ -141,16 +141,18 @@ TEST(Actions, ProgramWithActionsBecomesASubmenuOfThemOnlyWhenAsked) {
     program.entry.actions = {{"Private", "private", "web --private %c %i"}, {"New", "", "web --new"}};
     Directory root;
     root.items = items(std::move(program));
+    // IceWM splits a command itself, so the folder's wrapper goes to a shell.
     xdgmenu::Run run = runFor("icewm");
     EXPECT_EQ(xdgmenu::menuText(run, root),
-              "\nprog \"Web\" \"web\" sh -c 'cd \"$0\" && exec \"$@\"' '/srv' web \n\n");
+              "\nprog \"Web\" \"web\" /bin/sh -c \"sh -c 'cd \\\"$0\\\" && exec \\\"$@\\\"' '/srv' web \"\n\n");
     EXPECT_EQ(xdgmenu::submenuDepth(root, false), 0);
     EXPECT_EQ(xdgmenu::submenuDepth(root, true), 1);
     run.actions = true;
     EXPECT_EQ(xdgmenu::menuText(run, root),
               "\nmenu \"Web\" web {\n"
-              "    prog \"Web\" \"web\" sh -c 'cd \"$0\" && exec \"$@\"' '/srv' web \n"
-              "    prog \"Private\" \"private\" sh -c 'cd \"$0\" && exec \"$@\"' '/srv' web --private 'Web' --icon 'web'\n"
-              "    prog \"New\" \"\" sh -c 'cd \"$0\" && exec \"$@\"' '/srv' web --new\n"
+              "    prog \"Web\" \"web\" /bin/sh -c \"sh -c 'cd \\\"$0\\\" && exec \\\"$@\\\"' '/srv' web \"\n"
+              "    prog \"Private\" \"private\" /bin/sh -c \"sh -c 'cd \\\"$0\\\" && exec \\\"$@\\\"' '/srv' web "
+              "--private 'Web' --icon 'web'\"\n"
+              "    prog \"New\" \"\" /bin/sh -c \"sh -c 'cd \\\"$0\\\" && exec \\\"$@\\\"' '/srv' web --new\"\n"
               "}\n\n");
 }

@@ -161,7 +161,7 @@ TEST(Entries, ValuesEscapedForEachFormat) {
     item.type = menutree::entryItem;
     item.entry = hostileEntry();
     EXPECT_EQ(render("icewm", 0, items(std::move(item))),
-              "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" run {x} <y> \"z\" \n");
+              "\nprog \"A & \\\"B\\\" <c> (d)\" \"/i/&\\\"q\\\".png\" /bin/sh -c \"run {x} <y> \\\"z\\\" \"\n");
     item = Item();
     item.type = menutree::entryItem;
     item.entry = hostileEntry();
@@ -201,4 +201,45 @@ TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})
         EXPECT_FALSE(menutree::decode(std::string_view(bytes).substr(0, cut))) << cut;
     EXPECT_FALSE(menutree::decode(bytes + "x"));
+}
+
+// The bytes of a line, its line feed not counted, that each reader takes
+// whole: fvwm and Blackbox read in fixed pieces and fbpanel in smaller ones;
+// the others read a file or a text whole.
+TEST(Formats, LineLimitOfEachReader) {
+    const std::pair<const char*, std::size_t> limits[] = {
+        {"fvwm", 1021},   {"blackbox", 1022}, {"fbpanel", 254}, {"icewm", 0},       {"openbox", 0}, {"jwm", 0},
+        {"fluxbox", 0},   {"twm", 0},         {"pekwm", 0},     {"windowmaker", 0}, {"awesome", 0},
+    };
+    for (const auto& [name, limit] : limits) EXPECT_EQ(xdgmenu::formatNamed(name)->maxLine, limit) << name;
+}
+
+// Whatever the values, no line passes its reader's limit: blanks, the
+// indentation, the icon and then the label give way, and an entry that still
+// does not fit is left out.
+TEST(Formats, NoLineLongerThanItsReaderTakes) {
+    const std::string longName = std::string(3000, 'n');
+    for (const char* name : {"fvwm", "blackbox", "fbpanel"}) {
+        Item blanks = entry("Blanks");
+        blanks.entry.command = "true" + std::string(3000, ' ') + "x";
+        blanks.entry.icon = "/" + std::string(2000, 'i') + ".png";
+        Item word = entry("Word");
+        word.entry.command = std::string(3000, 'w');
+        Item submenu = directory(longName, items(entry("In")));
+        Item label = entry("Label");
+        label.entry.name = longName;
+        const std::string text =
+            render(name, 0, items(std::move(label), std::move(blanks), std::move(word), std::move(submenu)));
+        const std::size_t limit = xdgmenu::formatNamed(name)->maxLine;
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            EXPECT_LE(end - start, limit) << name << ": " << text.substr(start, 80);
+            start = end + 1;
+        }
+        EXPECT_NE(text.find("true x"), std::string::npos) << name;
+        EXPECT_EQ(text.find("www"), std::string::npos) << name;
+        EXPECT_NE(text.find("nnn\xe2\x80\xa6"), std::string::npos) << name;
+        EXPECT_NE(text.find("In"), std::string::npos) << name;
+    }
 }

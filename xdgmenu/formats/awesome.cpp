@@ -12,15 +12,6 @@ namespace {
 // awesome scales an icon to its menu row.
 constexpr int iconSize = 24;
 
-// The file is one nested table expression, and Lua 5.3 compiles it into one
-// function of at most 255 registers: each submenu level holds about three, so
-// a deeper chain makes Lua refuse the whole file ("function or expression
-// needs too many registers"). 83 levels is the deepest chain awesome 4.3
-// still loads. Items written before a submenu in its parent hold a register
-// each until the submenu's table is done, so many of them on the way down
-// lower that depth.
-constexpr int luaMaxDepth = 83;
-
 std::string lua(const std::string& value) { return "\"" + common::escapeLuaString(value) + "\""; }
 
 // The icon, a file awesome loads (PNG, XPM, SVG), as the item's third field.
@@ -29,27 +20,46 @@ std::string iconField(const Run& run, const std::string& icon) {
     return file.empty() ? std::string() : ", " + lua(file);
 }
 
-// A submenu's icon comes after its items, so its opening writes only the label.
-void openSubmenu(const Run&, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "{ " + lua(common::awesomeLabel(d.name)) + ", {\n";
+// The file is a list of statements, one a line, that build the items table
+// with a stack of the menus still open: Lua compiles a nested table
+// expression into registers that grow with its depth and with the items
+// written before each submenu, and refuses the whole file past 255 of them
+// ("function or expression needs too many registers"). Statements need the
+// same few registers for any tree.
+void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
+    out.text += indentation(depth) + "open(" + lua(common::awesomeLabel(d.name)) + iconField(run, d.icon) + ")\n";
 }
 
-void closeSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "}" + iconField(run, d.icon) + " },\n";
+// A submenu becomes an item of its parent when it closes.
+void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
+    out.text += indentation(depth) + "close()\n";
 }
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
-    out.text += indentation(depth) + "{ " + lua(common::awesomeLabel(e.name)) + ", " +
-                lua(common::awesomeCommand(command)) + iconField(run, e.icon) + " },\n";
+    out.text += indentation(depth) + "item({ " + lua(common::awesomeLabel(e.name)) + ", " +
+                lua(common::awesomeCommand(command)) + iconField(run, e.icon) + " })\n";
 }
 
 void separator(const Run&, int, Output&) {}
 
 // awesome has no menu it fills from a program's output: --pipe writes the same file.
-std::string frame(const Run&, std::string&& items) { return "return {\n" + std::move(items) + "}\n"; }
+std::string frame(const Run&, std::string&& items) {
+    return "local menus = { { items = {} } }\n"
+           "local function item(entry) local items = menus[#menus].items; items[#items + 1] = entry end\n"
+           "local function open(label, icon) menus[#menus + 1] = { label = label, icon = icon, items = {} } end\n"
+           "local function close() local menu = table.remove(menus); item({ menu.label, menu.items, menu.icon }) end\n" +
+           std::move(items) + "return menus[1].items\n";
+}
+
+// The user's items are fields of an items table, as awful.menu's own lists
+// write them: each one is added as a generated item is.
+std::string userItems(std::string&& text) {
+    return "for _, entry in ipairs({\n" + lineItems(std::move(text)) + "}) do item(entry) end\n";
+}
 
 }  // namespace
 
-const Format awesome{"awesome", 1, false, openSubmenu, closeSubmenu, entry, separator, frame, luaMaxDepth};
+const Format awesome{"awesome", 0, false, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0,
+                     userItems};
 
 }  // namespace xdgmenu

@@ -14,9 +14,16 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
     out.text += indentation(depth) + "[end]\n";
 }
 
+// Blackbox runs "exec COMMAND" in /bin/sh, which runs only the first command
+// of "a; b": anything more than one simple command runs in a shell of its own.
+std::string program(const std::string& command) {
+    const std::string line = common::oneLine(command);
+    return common::isSimpleShellCommand(line) ? line : "sh -c " + common::shellQuoted(line);
+}
+
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "[exec] (" + common::escapeBlackboxLabel(e.name) + ") {" +
-                common::escapeBlackboxCommand(command) + "}\n";
+                common::escapeBlackboxCommand(program(command)) + "}\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "[sep]\n"; }
@@ -28,6 +35,11 @@ constexpr int blackboxMaxDepth = 250;
 
 }  // namespace
 
-const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame, blackboxMaxDepth};
+// Blackbox 0.70 reads a menu file in pieces of 1023 bytes, the line feed
+// included: a longer line loses its item, and its rest is read as a line.
+constexpr std::size_t blackboxMaxLine = 1022;
+
+const Format blackbox{"blackbox", 0, false, openSubmenu, closeSubmenu, entry,
+                      separator, plainFrame, blackboxMaxDepth, blackboxMaxLine};
 
 }  // namespace xdgmenu

@@ -75,8 +75,11 @@ void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out)
 
 void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { endDefinition("", out); }
 
+// Exec hands the rest of the line to /bin/sh; "exec" in front saves a shell
+// process, but runs only the first command of "a; b" or "a && b".
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec exec " +
+    const std::string_view exec = common::isSimpleShellCommand(common::oneLine(command)) ? "exec " : "";
+    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec " + std::string(exec) +
                 common::escapeFvwmCommand(command) + "\n";
 }
 
@@ -87,6 +90,10 @@ std::string frame(const Run&, std::string&& items) { return "\n" + definitionHea
 
 }  // namespace
 
-const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame};
+// fvwm 2.7 reads a file in pieces of 1022 bytes, the line feed included, and
+// runs the rest of a longer line as a command of its own while it reads.
+constexpr std::size_t fvwmMaxLine = 1021;
+
+const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, fvwmMaxLine};
 
 }  // namespace xdgmenu

@@ -15,9 +15,17 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
     out.text += indentation(depth) + "}\n";
 }
 
+// IceWM splits a command into words itself and undoes only its own \": a
+// command that /bin/sh would read otherwise runs as one quoted argument of it.
+std::string program(const std::string& command) {
+    std::string line = common::oneLine(command);
+    if (common::iceSplitsAsShell(line)) return line;
+    return "/bin/sh -c \"" + common::escapeIceQuoted(common::withBackslashWhole(line)) + "\"";
+}
+
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "prog \"" + common::escapeIceLabel(e.name) + "\" \"" +
-                common::escapeIceQuoted(e.icon) + "\" " + common::oneLine(command) + "\n";
+                common::escapeIceQuoted(e.icon) + "\" " + program(command) + "\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "separator\n"; }

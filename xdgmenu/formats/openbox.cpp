@@ -31,11 +31,13 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
     out.text += indentation(depth) + "</menu>\n";
 }
 
+// Execute splits the command into words by the shell's quoting (GLib's
+// rules) and runs it without a shell: one that needs a shell gets one.
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     const std::string indent = indentation(depth);
     out.text += indent + "<item label=\"" + label(e.name) + "\"" + iconAttribute(run, e.icon) + ">\n";
     out.text += indent + "    <action name=\"Execute\">\n";
-    out.text += indent + "        <execute>" + common::escapeXml(command) + "</execute>\n";
+    out.text += indent + "        <execute>" + common::escapeXml(common::glibShellCommand(command)) + "</execute>\n";
     out.text += indent + "    </action>\n";
     out.text += indent + "</item>\n";
 }

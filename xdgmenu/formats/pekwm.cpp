@@ -36,7 +36,8 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // The "&" lets pekwm's shell return at once, whatever the command runs.
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "Entry = \"" + common::escapePekwmLabel(e.name) + "\" { " + iconPart(run, e.icon) +
-                "Actions = \"Exec " + common::escapePekwmCommand(command) + " &\" }\n";
+                "Actions = \"Exec " + common::escapePekwmCommand(common::shellBackground(common::oneLine(command))) +
+                "\" }\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "Separator {}\n"; }

@@ -45,6 +45,6 @@ std::string userItems(std::string&& text) {
 }  // namespace
 
 const Format windowmaker{"windowmaker", 1, true, openSubmenu, closeSubmenu, entry, separator, frame,
-                         menutree::maxDepth, userItems};
+                         menutree::maxDepth, 0, userItems};
 
 }  // namespace xdgmenu
