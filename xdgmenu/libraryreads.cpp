@@ -67,6 +67,36 @@ void recordCandidates(const char* program, const char* found) {
     }
 }
 
+// The programs a desktop entry needs on PATH (its TryExec, and the first word
+// of its Exec), looked up as GIO looks them up when it reads the entry: newer
+// GLib does that lookup through an internal call that never comes here.
+void recordProgramsOf(GKeyFile* file) {
+    if (!sink || !g_key_file_has_group(file, G_KEY_FILE_DESKTOP_GROUP)) return;
+    const auto lookUp = [](const char* program) {
+        recordSearchFolders(program);
+        gchar* found = g_find_program_in_path(program);
+        recordCandidates(program, found);
+        g_free(found);
+    };
+    if (gchar* tryExec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr)) {
+        if (tryExec[0]) lookUp(tryExec);
+        g_free(tryExec);
+    }
+    if (gchar* exec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)) {
+        gchar** words = nullptr;
+        if (exec[0] && g_shell_parse_argv(exec, nullptr, &words, nullptr) && words && words[0]) {
+            // A program named relative to the entry's Path= folder is looked for there.
+            gchar* folder = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_PATH, nullptr);
+            if (folder && folder[0] && std::strchr(words[0], '/') && words[0][0] != '/')
+                record((std::string(folder) + "/" + words[0]).c_str());
+            lookUp(words[0]);
+            g_free(folder);
+        }
+        g_strfreev(words);
+        g_free(exec);
+    }
+}
+
 }  // namespace
 
 namespace inputs {
@@ -101,7 +131,9 @@ gboolean g_key_file_load_from_file(GKeyFile* file, const gchar* path, GKeyFileFl
     static const auto next =
         real<gboolean (*)(GKeyFile*, const gchar*, GKeyFileFlags, GError**)>("g_key_file_load_from_file");
     record(path);
-    return next(file, path, flags, error);
+    const gboolean loaded = next(file, path, flags, error);
+    if (loaded) recordProgramsOf(file);
+    return loaded;
 }
 
 GMappedFile* g_mapped_file_new(const gchar* filename, gboolean writable, GError** error) {
