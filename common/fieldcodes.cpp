@@ -90,10 +90,36 @@ std::string removeFieldCodes(std::string_view command) { return expandFieldCodes
 // arguments it runs, so that the command keeps its own quoting, one level deep.
 // A relative folder is written "./DIR": cd would look a bare one up in CDPATH,
 // and take "-" for the folder it was in before.
+namespace {
+// A "<" or ">" outside quotes: a file the shell opens before the command runs.
+bool redirects(std::string_view command) {
+    char quote = 0;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (quote == '\'') {
+            if (c == '\'') quote = 0;
+        } else if (c == '\\') {
+            ++i;
+        } else if (quote == '"') {
+            if (c == '"') quote = 0;
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        } else if (c == '<' || c == '>') {
+            return true;
+        }
+    }
+    return false;
+}
+}  // namespace
+
 std::string startIn(std::string_view folder, std::string_view command) {
     if (folder.empty()) return std::string(command);
     const std::string path = folder.front() == '/' ? std::string(folder) : "./" + std::string(folder);
-    return "sh -c 'cd \"$0\" && exec \"$@\"' " + shellQuote(path) + " " + std::string(command);
+    // One simple command starts there as its own words; anything more (a list,
+    // a pipe, a redirection) goes to a shell whole, so that all of it runs there.
+    if (isSimpleShellCommand(command) && !redirects(command))
+        return "sh -c 'cd \"$0\" && exec \"$@\"' " + shellQuote(path) + " " + std::string(command);
+    return "sh -c 'cd \"$0\" && exec /bin/sh -c \"$1\"' " + shellQuote(path) + " " + shellQuote(command);
 }
 
 }  // namespace common

@@ -64,6 +64,7 @@ TEST(FieldCodes, FolderGoesToTheShellApartFromTheCommand) {
     EXPECT_EQ(common::startIn("/srv/it's", "app 'x'"), "sh -c 'cd \"$0\" && exec \"$@\"' '/srv/it'\\''s' app 'x'");
     // relative: from the working folder, never CDPATH's or cd's "-"
     EXPECT_EQ(common::startIn("-", "app"), "sh -c 'cd \"$0\" && exec \"$@\"' './-' app");
+    EXPECT_EQ(common::startIn("/srv", "a; b"), "sh -c 'cd \"$0\" && exec /bin/sh -c \"$1\"' '/srv' 'a; b'");
 }
 
 TEST(FieldCodes, FolderCommandStartsTheProgramThereOrNotAtAll) {
@@ -73,6 +74,9 @@ TEST(FieldCodes, FolderCommandStartsTheProgramThereOrNotAtAll) {
     ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
     EXPECT_EQ(common::exec(common::startIn(folder, "pwd")), folder + "\n");
     EXPECT_EQ(common::exec(common::startIn(folder + "/gone", "echo ran") + " 2>/dev/null"), "");
+    // More than one command, and a redirection, all run there.
+    EXPECT_EQ(common::exec(common::startIn(folder, "pwd; pwd > out; cat out")), folder + "\n" + folder + "\n");
+    unlink((folder + "/out").c_str());
     rmdir(folder.c_str());
     rmdir(work);
 }
