@@ -83,21 +83,24 @@ void record(IconTheme& holder, const std::string& path) {
 std::string orDefault(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }
 
 // What the theme's lookups depend on besides the files the toolkit reads
-// itself: every folder of the icon folders (a file added or removed changes
-// its folder), and the toolkit's settings files, which name the theme.
+// itself (each theme's index and icon cache, and every size folder it scans
+// where a theme has no valid cache): the icon folders and each theme folder in
+// them (a theme added or removed, a cache renewed), and the toolkit's settings
+// files, which name the theme. Deeper folders are the toolkit's own reads: a
+// real theme has thousands, which a cached run would look at each time.
 void recordThemeInputs(inputs::Inputs& read) {
     const std::string home = common::getenv("HOME");
     const std::string configHome = orDefault(common::getenv("XDG_CONFIG_HOME"), home + "/.config");
     const std::string dataHome = orDefault(common::getenv("XDG_DATA_HOME"), home + "/.local/share");
     const std::vector<std::string> dataDirs =
         common::split(orDefault(common::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"), ':');
-    inputs::addTree(read, home + "/.icons");
-    inputs::addTree(read, dataHome + "/icons");
+    inputs::addTree(read, home + "/.icons", 1);
+    inputs::addTree(read, dataHome + "/icons", 1);
     for (const std::string& dir : dataDirs)
-        if (!dir.empty()) inputs::addTree(read, dir + "/icons");
+        if (!dir.empty()) inputs::addTree(read, dir + "/icons", 1);
     for (const std::string& dir : dataDirs)
-        if (!dir.empty()) inputs::addTree(read, dir + "/pixmaps");
-    inputs::addTree(read, "/usr/share/pixmaps");
+        if (!dir.empty()) inputs::addTree(read, dir + "/pixmaps", 1);
+    inputs::addTree(read, "/usr/share/pixmaps", 1);
     inputs::add(read, configHome + "/gtk-3.0/settings.ini");
     inputs::add(read, home + "/.gtkrc-2.0");
     for (const std::string& file : common::split(common::getenv("GTK2_RC_FILES"), ':'))

@@ -26,10 +26,10 @@ void addState(Inputs& inputs, const std::string& path, const State& state) {
 // Folders already walked, by device and inode: a link back up the tree ends there.
 using Walked = std::set<std::pair<std::uint64_t, std::uint64_t>>;
 
-void walkTree(Inputs& inputs, const std::string& folder, int depth, Walked& walked) {
+void walkTree(Inputs& inputs, const std::string& folder, int depth, int levels, Walked& walked) {
     const State state = stateOf(folder);
     addState(inputs, folder, state);
-    if (state.kind != State::folder || depth > 64 || !walked.insert({state.device, state.inode}).second) return;
+    if (state.kind != State::folder || depth >= levels || !walked.insert({state.device, state.inode}).second) return;
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return;
     std::vector<std::string> names;
@@ -41,7 +41,7 @@ void walkTree(Inputs& inputs, const std::string& folder, int depth, Walked& walk
     }
     ::closedir(dir);
     for (const std::string& name : names)
-        if (stateOf(folder + "/" + name).kind == State::folder) walkTree(inputs, folder + "/" + name, depth + 1, walked);
+        if (stateOf(folder + "/" + name).kind == State::folder) walkTree(inputs, folder + "/" + name, depth + 1, levels, walked);
 }
 
 void putNumber(std::string& out, std::uint64_t n) {
@@ -104,9 +104,9 @@ void addEntry(Inputs& inputs, const std::string& path) {
     if (::lstat(path.c_str(), &info) == 0) add(inputs, path);
 }
 
-void addTree(Inputs& inputs, const std::string& folder) {
+void addTree(Inputs& inputs, const std::string& folder, int levels) {
     Walked walked;
-    walkTree(inputs, folder, 0, walked);
+    walkTree(inputs, folder, 0, levels, walked);
 }
 
 void addLoadedObjects(Inputs& inputs) {

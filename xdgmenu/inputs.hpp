@@ -59,7 +59,8 @@ void addEntry(Inputs& inputs, const std::string& path);
 void add(Inputs& inputs, const std::string& path, const State& state);
 // The folder and every folder under it (a file added or removed changes its
 // folder's state).
-void addTree(Inputs& inputs, const std::string& folder);
+// Folders `levels` below it at most.
+void addTree(Inputs& inputs, const std::string& folder, int levels = 65);
 // Each program file that runs in this process (the tool and its libraries):
 // another build of any of them may write another menu.
 void addLoadedObjects(Inputs& inputs);
