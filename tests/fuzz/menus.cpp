@@ -55,17 +55,6 @@ std::size_t longestLine(const std::string& text) {
     return longest;
 }
 
-// The longest command of the tree: one that may not fit a reader's line,
-// escaped, even with its label cut, is left out, and takes its lines along.
-std::size_t longestCommand(const Directory& d) {
-    std::size_t longest = 0;
-    for (const menutree::Item& item : d.items) {
-        if (item.directory) longest = std::max(longest, longestCommand(*item.directory));
-        longest = std::max(longest, item.entry.command.size());
-    }
-    return longest;
-}
-
 // Openbox shows the first menu of an id for every later one.
 void requireUniqueMenuIds(xmlNodePtr node, std::set<std::string>& ids, const std::string& menu) {
     for (; node; node = node->next) {
@@ -122,6 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.iconFile = [](const std::string& icon, int, bool) { return icon; };
             run.pipe = pipe;
             run.actions = true;
+            run.note = [](const std::string&) {};  // an entry left out is no finding
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;
             if (name == "openbox" || name == "jwm") {
@@ -130,7 +120,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             } else {
                 const std::size_t limit = w.format->maxLine;
                 if (limit > 0) fuzzcheck::require(longestLine(text) <= limit, "a line longer than its reader takes", text);
-                if (limit == 0 || longestCommand(*tree) < limit / 2 - 64)
+                // Where a line had to be shortened (an icon line given up, an
+                // entry left out), the lines rightly differ from the shape's.
+                xdgmenu::Format unlimited = *w.format;
+                unlimited.maxLine = 0;
+                xdgmenu::Run whole = run;
+                whole.format = &unlimited;
+                if (limit == 0 || longestLine(xdgmenu::menuText(whole, *tree)) <= limit)
                     fuzzcheck::require(lineCount(text) == lineCount(xdgmenu::menuText(run, shape)),
                                        "a value changed the menu's lines", text);
             }
