@@ -186,8 +186,6 @@ std::string awesomeCommand(std::string_view command);
 // reserved word or assignment in front, so that "exec" in front of it runs
 // it all.
 bool isSimpleShellCommand(std::string_view command);
-// The value in single quotes, each "'" as '\'': one word for /bin/sh.
-std::string shellQuoted(std::string_view value);
 // The command sent to the background as a whole: "COMMAND &" for a simple
 // one, "( COMMAND ) &" for more, without a final comment (it would hide the
 // parenthesis) and a final backslash that escapes nothing written as two.

@@ -276,15 +276,7 @@ std::string awesomeCommand(std::string_view command) {
     const std::string_view firstWord = command.substr(0, command.find(' '));
     const bool plain = !command.starts_with(' ') && firstWord.find('=') == std::string_view::npos &&
                        std::all_of(command.begin(), command.end(), isAwesomePlainCommandByte);
-    if (plain) return std::string(command);
-    std::string wrapped = "sh -c '";
-    for (const char c : command) {
-        if (c == '\'')
-            wrapped += "'\\''";
-        else
-            wrapped += c;
-    }
-    return wrapped + "'";
+    return plain ? std::string(command) : "sh -c " + shellQuote(command);
 }
 
 }  // namespace common
@@ -394,17 +386,6 @@ bool isWordSplitterPlainByte(char c) { return std::string_view("$`;&|<>()*?[~\n"
 
 bool isSimpleShellCommand(std::string_view command) { return scanShell(command).simple; }
 
-std::string shellQuoted(std::string_view value) {
-    std::string quoted = "'";
-    for (const char c : value) {
-        if (c == '\'')
-            quoted += "'\\''";
-        else
-            quoted += c;
-    }
-    return quoted + "'";
-}
-
 std::string shellBackground(std::string_view command) {
     const ShellScan scan = scanShell(command);
     if (scan.simple) return std::string(command) + " &";
@@ -442,7 +423,7 @@ bool glibSplitsAsShell(std::string_view command) {
 }
 
 std::string glibShellCommand(std::string_view command) {
-    return glibSplitsAsShell(command) ? std::string(command) : "sh -c " + shellQuoted(command);
+    return glibSplitsAsShell(command) ? std::string(command) : "sh -c " + shellQuote(command);
 }
 
 bool iceSplitsAsShell(std::string_view command) {

@@ -1,5 +1,7 @@
 #include "cache.hpp"
 
+#include "packed.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,31 +43,6 @@ std::uint64_t hash(std::string_view bytes) {
     h ^= h >> 29;
     h *= 0xbf58476d1ce4e5b9ull;
     return h ^ (h >> 32);
-}
-
-void putNumber(std::string& out, std::uint64_t n) {
-    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
-}
-
-void putText(std::string& out, std::string_view text) {
-    putNumber(out, text.size());
-    out += text;
-}
-
-bool getNumber(std::string_view& in, std::uint64_t& n) {
-    if (in.size() < 8) return false;
-    n = 0;
-    for (int i = 0; i < 8; ++i) n |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
-    in.remove_prefix(8);
-    return true;
-}
-
-bool getText(std::string_view& in, std::string_view& text) {
-    std::uint64_t n = 0;
-    if (!getNumber(in, n) || n > in.size()) return false;
-    text = in.substr(0, n);
-    in.remove_prefix(n);
-    return true;
 }
 
 bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
@@ -147,23 +124,23 @@ void prune(const std::string& path) {
 std::string key(int argc, const char* const* argv) {
     std::string k = "wm-xdgmenu " + std::string(common::version);
     k += '\0';
-    for (unsigned id : {::getuid(), ::geteuid(), ::getgid(), ::getegid()}) putNumber(k, id);
+    for (unsigned id : {::getuid(), ::geteuid(), ::getgid(), ::getegid()}) packed::putNumber(k, id);
     char cwd[4096];
     if (!::getcwd(cwd, sizeof cwd)) return std::string();  // gone or too long: no cache
-    putText(k, cwd);
-    putNumber(k, static_cast<std::uint64_t>(argc));
-    for (int i = 0; i < argc; ++i) putText(k, argv[i]);
-    for (char** e = environ; e && *e; ++e) putText(k, *e);
+    packed::putText(k, cwd);
+    packed::putNumber(k, static_cast<std::uint64_t>(argc));
+    for (int i = 0; i < argc; ++i) packed::putText(k, argv[i]);
+    for (char** e = environ; e && *e; ++e) packed::putText(k, *e);
     return k;
 }
 
 std::string encodeEntry(const std::string& key, const std::vector<inputs::Input>& list, const Stored& run) {
     std::string out(magic);
-    putText(out, key);
+    packed::putText(out, key);
     inputs::encode(list, out);
-    putText(out, run.out);
-    putText(out, run.errors);
-    putNumber(out, hash(out));
+    packed::putText(out, run.out);
+    packed::putText(out, run.errors);
+    packed::putNumber(out, hash(out));
     return out;
 }
 
@@ -172,12 +149,12 @@ std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key
     std::string_view checked = bytes.substr(0, bytes.size() - 8);
     std::string_view sum = bytes.substr(bytes.size() - 8);
     std::uint64_t stored = 0;
-    if (!getNumber(sum, stored) || stored != hash(checked)) return std::nullopt;
+    if (!packed::getNumber(sum, stored) || stored != hash(checked)) return std::nullopt;
     std::string_view in = checked.substr(magic.size());
     std::string_view storedKey, out, errors;
-    if (!getText(in, storedKey) || storedKey != key) return std::nullopt;
+    if (!packed::getText(in, storedKey) || storedKey != key) return std::nullopt;
     std::optional<std::vector<inputs::Input>> decoded = inputs::decode(in);
-    if (!decoded || !getText(in, out) || !getText(in, errors) || !in.empty()) return std::nullopt;
+    if (!decoded || !packed::getText(in, out) || !packed::getText(in, errors) || !in.empty()) return std::nullopt;
     list = std::move(*decoded);
     return Stored{std::string(out), std::string(errors)};
 }

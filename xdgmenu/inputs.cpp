@@ -1,5 +1,7 @@
 #include "inputs.hpp"
 
+#include "packed.hpp"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <link.h>
@@ -42,18 +44,6 @@ void walkTree(Inputs& inputs, const std::string& folder, int depth, int levels, 
     ::closedir(dir);
     for (const std::string& name : names)
         if (stateOf(folder + "/" + name).kind == State::folder) walkTree(inputs, folder + "/" + name, depth + 1, levels, walked);
-}
-
-void putNumber(std::string& out, std::uint64_t n) {
-    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
-}
-
-bool getNumber(std::string_view& bytes, std::uint64_t& n) {
-    if (bytes.size() < 8) return false;
-    n = 0;
-    for (int i = 0; i < 8; ++i) n |= static_cast<std::uint64_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
-    bytes.remove_prefix(8);
-    return true;
 }
 
 }  // namespace
@@ -173,37 +163,35 @@ bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t start
 }
 
 void encode(const std::vector<Input>& list, std::string& out) {
-    putNumber(out, list.size());
+    packed::putNumber(out, list.size());
     for (const Input& input : list) {
         const State& s = input.state;
-        putNumber(out, input.path.size());
-        out += input.path;
+        packed::putText(out, input.path);
         out += static_cast<char>(s.kind);
         for (std::uint64_t n : {s.device, s.inode, s.size, s.mode, static_cast<std::uint64_t>(s.modified),
                                 static_cast<std::uint64_t>(s.modifiedNs), static_cast<std::uint64_t>(s.changed),
                                 static_cast<std::uint64_t>(s.changedNs), static_cast<std::uint64_t>(s.error)})
-            putNumber(out, n);
+            packed::putNumber(out, n);
     }
 }
 
 std::optional<std::vector<Input>> decode(std::string_view& bytes) {
     std::string_view in = bytes;
     std::uint64_t count = 0;
-    if (!getNumber(in, count) || count > in.size()) return std::nullopt;
+    if (!packed::getNumber(in, count) || count > in.size()) return std::nullopt;
     std::vector<Input> list;
     list.reserve(count);
     for (std::uint64_t i = 0; i < count; ++i) {
-        std::uint64_t length = 0;
-        if (!getNumber(in, length) || length > in.size()) return std::nullopt;
-        Input input{std::string(in.substr(0, length)), {}};
-        in.remove_prefix(length);
+        std::string_view path;
+        if (!packed::getText(in, path)) return std::nullopt;
+        Input input{std::string(path), {}};
         if (in.empty() || static_cast<unsigned char>(in[0]) > State::unreadable) return std::nullopt;
         State& s = input.state;
         s.kind = static_cast<State::Kind>(in[0]);
         in.remove_prefix(1);
         std::uint64_t n[9];
         for (std::uint64_t& value : n)
-            if (!getNumber(in, value)) return std::nullopt;
+            if (!packed::getNumber(in, value)) return std::nullopt;
         s.device = n[0];
         s.inode = n[1];
         s.size = n[2];

@@ -259,7 +259,7 @@ TEST(Escape, ShellCommandsRunWhole) {
         EXPECT_EQ(common::isSimpleShellCommand(command), simple) << command;
         EXPECT_EQ(common::shellBackground(command), background) << command;
     }
-    EXPECT_EQ(common::shellQuoted("it's"), "'it'\\''s'");
+    EXPECT_EQ(common::shellQuote("it's"), "'it'\\''s'");
     EXPECT_EQ(common::withBackslashWhole("echo x\\"), "echo x\\\\");
     EXPECT_EQ(common::withBackslashWhole("echo x\\\\"), "echo x\\\\");
     EXPECT_EQ(common::withBackslashWhole("echo 'x\\"), "echo 'x\\");

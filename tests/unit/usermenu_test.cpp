@@ -10,10 +10,14 @@
 #include "exclude.hpp"
 #include "formats/formats.hpp"
 #include "userfiles.hpp"
+#include "menuitems.hpp"
 #include "xdgmenu.hpp"
 
 using menutree::Directory;
 using menutree::Item;
+using menuitems::directory;
+using menuitems::items;
+using menuitems::plain;
 
 namespace {
 
@@ -26,28 +30,7 @@ Item entry(const std::string& id) {
     return item;
 }
 
-Item plain(int type) {
-    Item item;
-    item.type = type;
-    return item;
-}
 
-Item directory(const std::string& name, std::vector<Item> items) {
-    Item item;
-    item.type = menutree::directoryItem;
-    item.directory = std::make_unique<Directory>();
-    item.directory->menuId = name;
-    item.directory->name = name;
-    item.directory->items = std::move(items);
-    return item;
-}
-
-template <typename... Items>
-std::vector<Item> items(Items... list) {
-    std::vector<Item> v;
-    (v.push_back(std::move(list)), ...);
-    return v;
-}
 
 xdgmenu::Run runFor(const std::string& target) {
     xdgmenu::Run run;

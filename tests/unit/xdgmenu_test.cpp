@@ -4,10 +4,14 @@
 #include <utility>
 
 #include "formats/formats.hpp"
+#include "menuitems.hpp"
 #include "xdgmenu.hpp"
 
 using menutree::Directory;
 using menutree::Item;
+using menuitems::directory;
+using menuitems::items;
+using menuitems::plain;
 
 namespace {
 
@@ -28,29 +32,7 @@ menutree::Entry hostileEntry() {
     return e;
 }
 
-Item plain(int type) {
-    Item item;
-    item.type = type;
-    return item;
-}
 
-Item directory(const std::string& name, std::vector<Item> items) {
-    Item item;
-    item.type = menutree::directoryItem;
-    item.directory = std::make_unique<Directory>();
-    item.directory->menuId = name;
-    item.directory->name = name;
-    item.directory->icon = "";
-    item.directory->items = std::move(items);
-    return item;
-}
-
-template <typename... Items>
-std::vector<Item> items(Items... list) {
-    std::vector<Item> v;
-    (v.push_back(std::move(list)), ...);
-    return v;
-}
 
 std::string render(const std::string& target, int baseDepth, std::vector<Item> rootItems) {
     Directory root;

@@ -18,7 +18,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // of "a; b": anything more than one simple command runs in a shell of its own.
 std::string program(const std::string& command) {
     const std::string line = common::oneLine(command);
-    return common::isSimpleShellCommand(line) ? line : "sh -c " + common::shellQuoted(line);
+    return common::isSimpleShellCommand(line) ? line : "sh -c " + common::shellQuote(line);
 }
 
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
