@@ -65,9 +65,22 @@ bool usable(const std::string& path) {
     return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
 }
 
-// Makes the folder, and its missing parents, readable by the user alone.
+// The folder that must already be there for the cache to be made in it: the
+// home, or the folder XDG_CACHE_HOME is in. A missing home (HOME=/nonexistent,
+// as Debian's system users have) is never made.
+std::string anchor() {
+    std::string cacheHome = common::getenv("XDG_CACHE_HOME");
+    if (!absolute(cacheHome)) return common::getenv("HOME");
+    while (cacheHome.size() > 1 && cacheHome.back() == '/') cacheHome.pop_back();
+    const std::size_t slash = cacheHome.rfind('/');
+    return slash == 0 ? "/" : cacheHome.substr(0, slash);
+}
+
+// Makes the folder, and its missing parents below the anchor, readable by the user alone.
 bool madeUsable(const std::string& path) {
     if (usable(path)) return true;
+    struct stat info;
+    if (::stat(anchor().c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     ::mkdir(path.c_str(), 0700);

@@ -16,13 +16,15 @@
 
 namespace {
 
-void writeAll(int fd, const std::string& bytes) {
+// 0 when every byte went out, else the error.
+int writeAll(int fd, const std::string& bytes) {
     for (std::size_t done = 0; done < bytes.size();) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
+        if (n <= 0) return n < 0 ? errno : EIO;
         done += static_cast<std::size_t>(n);
     }
+    return 0;
 }
 
 // Runs that always go to the full program: those that write no menu, those
@@ -68,7 +70,11 @@ int main(int argc, char** argv) {
     if (cacheable(options)) {
         if (const std::optional<cache::Stored> stored = cache::lookup(cache::key(argc, argv))) {
             writeAll(STDERR_FILENO, stored->errors);
-            writeAll(STDOUT_FILENO, stored->out);
+            if (const int error = writeAll(STDOUT_FILENO, stored->out); error != 0) {
+                writeAll(STDERR_FILENO,
+                         "wm-xdgmenu: cannot write to standard output: " + std::string(std::strerror(error)) + "\n");
+                return 1;
+            }
             return 0;
         }
     }

@@ -5,7 +5,9 @@
 #include <dirent.h>
 #include <time.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -88,12 +90,16 @@ std::optional<std::string> desktopMenu(const std::string& configHome, inputs::In
     return std::nullopt;
 }
 
-void write(const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
-}
-
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
+
+// False, with the reason told, when standard output does not take the whole
+// text (a full disk, a closed pipe): a caller must not take a cut menu for good.
+bool write(const std::string& text) {
+    const bool whole = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+    if (std::fflush(stdout) == 0 && whole && !std::ferror(stdout)) return true;
+    writeError("wm-xdgmenu: cannot write to standard output: " + std::string(std::strerror(errno)) + "\n");
+    return false;
+}
 
 // The files' items one after the other, each as the format puts the user's
 // items among its own; false, with a message written, when one cannot be read.
@@ -248,12 +254,11 @@ int writeOut(const Built& built) {
     writeError(built.libraryMessages);
     if (built.text) {
         writeError(built.notice);
-        write(*built.text);
-        return 0;
+        return write(*built.text) ? 0 : 1;
     }
-    write(built.failureLine);
+    const bool written = write(built.failureLine);
     writeError(built.message);
-    return built.status;
+    return written ? built.status : 1;
 }
 
 // -o FILE: the file gets the menu; a failure of the build or of the write
@@ -294,18 +299,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (options.help) {
-        write(usage());
-        return 0;
+        return write(usage()) ? 0 : 1;
     }
     if (options.version) {
-        write("wm-xdgmenu " + std::string(common::version) + "\n");
-        return 0;
+        return write("wm-xdgmenu " + std::string(common::version) + "\n") ? 0 : 1;
     }
 
     const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
     if (!format) {
         const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
-        if (options.output.empty()) write(unsupported);
+        if (options.output.empty() && !write(unsupported)) return 1;
         writeError((options.output.empty() ? "" : unsupported) +
                    "Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;

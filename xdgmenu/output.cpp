@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -76,15 +75,21 @@ mode_t newFileMode() {
     return 0666 & ~mask;
 }
 
-// A link is written through, to the file it names, rather than replaced by a file.
+// A link is written through, to the file it names, rather than replaced by a
+// file: also a link whose file does not exist yet (a dotfiles link before the
+// first write), followed hop by hop as the kernel would.
 std::string target(const std::string& path) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-    char* resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved) return path;
-    std::string result = resolved;
-    std::free(resolved);
-    return result;
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
+        std::vector<char> name(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = ::readlink(at.c_str(), name.data(), name.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= name.size()) return at;
+        const std::string named(name.data(), static_cast<std::size_t>(n));
+        at = named.front() == '/' ? named : folderOf(at) + "/" + named;
+    }
+    return {};  // a loop of links
 }
 
 }  // namespace
@@ -95,8 +100,10 @@ std::string temporaryPrefix(const std::string& path) {
 }
 
 FileWrite writeFile(const std::string& givenPath, const std::string& text) {
+    if (givenPath.empty() || givenPath.back() == '/') return {false, failed(givenPath, EISDIR)};
     const std::string path = target(givenPath);
-    if (path.empty() || path.back() == '/') return {false, failed(givenPath, EISDIR)};
+    if (path.empty()) return {false, failed(givenPath, ELOOP)};
+    if (path.back() == '/') return {false, failed(givenPath, EISDIR)};
     if (std::string failure = makeFolders(folderOf(path)); !failure.empty()) return {false, failure};
     if (holds(path, text)) return {false, ""};
 

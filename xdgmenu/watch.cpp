@@ -253,6 +253,13 @@ int claim(const std::string& output) {
     if (char* resolved = ::realpath(slash == std::string::npos ? "." : parentOf(output).c_str(), nullptr)) {
         path = std::string(resolved) + "/" + output.substr(slash == std::string::npos ? 0 : slash + 1);
         std::free(resolved);
+    } else if (!output.starts_with('/')) {
+        // A folder -o makes later: the name is still the absolute path, so that
+        // the same relative name from two working folders claims two files.
+        if (char* cwd = ::getcwd(nullptr, 0)) {
+            path = std::string(cwd) + "/" + output;
+            std::free(cwd);
+        }
     }
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a: the name must fit the socket's
     for (unsigned char c : path) hash = (hash ^ c) * 1099511628211ull;
