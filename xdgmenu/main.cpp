@@ -165,10 +165,7 @@ struct Built {
     std::string message;              // for standard error
     std::string libraryMessages;      // what the menu library wrote, for standard error first
     std::string notice;               // for standard error beside a menu built (entries left out, the theme)
-    std::vector<std::string> read;    // the files the icon theme's choice looked at
     int status = 1;                   // without -o, when there is no text
-    std::string menuPath;             // the menu file the library read through; empty when none
-    std::string tree;                 // the tree it gave, encoded; empty when it gave no root
 };
 
 Built failure(std::string failureLine, std::string message, int status = 1) {
@@ -216,8 +213,6 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     }
     Built built;
     built.libraryMessages = std::move(loaded.messages);
-    built.menuPath = menuPath;
-    if (loaded.root) built.tree = menutree::encode(*loaded.root);
     if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
     if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions) > format->maxDepth) {
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
@@ -245,7 +240,6 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.note = [&](const std::string& line) { built.notice += line; };
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
     if (!iconTheme.notice.empty()) built.notice += "wm-xdgmenu: " + iconTheme.notice + "\n";
-    built.read = iconTheme.consulted;
     return built;
 }
 
@@ -265,9 +259,6 @@ int writeOut(const Built& built) {
 // leaves it as it was and is told on standard error.
 xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
     xdgmenu::Rewrite rewrite;
-    rewrite.menuPath = built.menuPath;
-    rewrite.tree = built.tree;
-    rewrite.read = built.read;
     writeError(built.libraryMessages);
     if (!built.text) {
         writeError(built.failureLine + built.message);
@@ -287,6 +278,7 @@ xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (const int loaderStatus = menutree::runLoader(argc, argv); loaderStatus >= 0) return loaderStatus;
     // Before anything is read: a file changed after this moment may not show in the state read.
     timespec start{};
     ::clock_gettime(CLOCK_REALTIME, &start);
@@ -345,12 +337,15 @@ int main(int argc, char** argv) {
     xdgmenu::Watch watch;
     watch.output = options.output;
     watch.onChange = options.onChange;
-    watch.paths = xdgmenu::watchedPaths(menuFolders(settled.configHome));
-    watch.paths.push_back({xdgmenu::excludeFilePath(settled.configHome), 0});
-    for (const std::vector<std::string>* files : {&settled.prepend, &settled.append})
-        for (const std::string& file : *files) watch.paths.push_back({file, 0});
+    // Each rewrite records what it reads, as a cached run does: the watcher
+    // watches exactly that.
     return xdgmenu::watch(watch, [&] {
-        inputs::Inputs each;
-        return writeToFile(options.output, buildMenu(settled, each));
+        inputs::Inputs read;
+        inputs::recordLibraryReads(&read);
+        const Built built = buildMenu(settled, read);
+        inputs::recordLibraryReads(nullptr);
+        xdgmenu::Rewrite rewrite = writeToFile(options.output, built);
+        rewrite.read = std::move(read.list);
+        return rewrite;
     });
 }

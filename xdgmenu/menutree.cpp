@@ -2,6 +2,7 @@
 #include <gio/gdesktopappinfo.h>
 #include <gmenu-tree.h>
 #include <poll.h>
+#include <linux/close_range.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 #include <string>
 #include <utility>
 #include <vector>
@@ -319,38 +321,6 @@ std::optional<Directory> decode(std::string_view bytes) {
     return root;
 }
 
-struct TreeWatch {
-    GMenuTree* tree = nullptr;
-    std::function<void()> changed;
-    std::string bytes;
-};
-
-const std::string& watchedTree(const TreeWatch& watch) { return watch.bytes; }
-
-void TreeWatchEnd::operator()(TreeWatch* watch) const {
-    if (watch->tree) g_object_unref(watch->tree);  // its signal handler goes with it
-    delete watch;
-}
-
-WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed) {
-    WatchedTree watch(new TreeWatch{gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE),
-                                    std::move(changed), ""});
-    if (!watch->tree) return nullptr;
-    g_signal_connect(watch->tree, "changed", G_CALLBACK(+[](GMenuTree*, gpointer data) {
-                         static_cast<TreeWatch*>(data)->changed();
-                     }),
-                     watch.get());
-    GError* error = nullptr;
-    if (!gmenu_tree_load_sync(watch->tree, &error)) {
-        Held<GError, releaseError> held(error);
-        return nullptr;
-    }
-    HeldDirectory root(gmenu_tree_get_root_directory(watch->tree));
-    Directory copy;
-    if (root.object && readDirectory(root.object, 0, copy)) watch->bytes = encode(copy);
-    return watch;
-}
-
 namespace {
 
 // What the library wrote, from the start of the file the child wrote it to.
@@ -368,6 +338,29 @@ std::string messagesIn(int fd) {
 
 Loaded loadWithMessages(const std::string& menuPath, int messages);
 
+// In a child forked from a process with threads (the watcher, where GLib's
+// own threads run) only the forking thread goes on, and a lock another thread
+// held at the fork stays held for good: such a child starts the program
+// afresh to load the menu, and gets none of the parent's descriptors but the
+// pipe it reports through.
+bool threaded() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.starts_with("Threads:")) return std::atoi(line.c_str() + 8) != 1;
+    return true;
+}
+
+constexpr int loaderChannel = 3;
+
+[[noreturn]] void startFresh(int channel, const std::string& menuPath) {
+    if (channel != loaderChannel && ::dup2(channel, loaderChannel) < 0) ::_exit(1);
+    if (channel != loaderChannel) ::close(channel);
+    ::close_range(loaderChannel + 1, ~0U, CLOSE_RANGE_CLOEXEC);
+    const char* argv[] = {"wm-xdgmenu-full", loaderFlag, menuPath.c_str(), nullptr};
+    ::execv("/proc/self/exe", const_cast<char**>(argv));
+    ::_exit(1);
+}
+
 Loaded failedLoad(std::string failure) {
     Loaded loaded;
     loaded.failure = std::move(failure);
@@ -375,6 +368,13 @@ Loaded failedLoad(std::string failure) {
 }
 
 }  // namespace
+
+int runLoader(int argc, const char* const* argv) {
+    if (argc != 3 || std::string_view(argv[1]) != loaderFlag) return -1;
+    for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
+    writeAll(loaderChannel, loadInChild(argv[2]));
+    return 0;
+}
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
@@ -396,6 +396,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages) {
     int channel[2];
     if (::pipe(channel) != 0) return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
     const pid_t parent = ::getpid();
+    const bool fresh = threaded();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(channel[0]);
@@ -414,6 +415,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages) {
         } else {
             ::dup2(STDERR_FILENO, STDOUT_FILENO);
         }
+        if (fresh) startFresh(channel[1], menuPath);
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
         writeAll(channel[1], loadInChild(menuPath));

@@ -2,7 +2,6 @@
 // menutree.cpp is the only code that sees the library itself.
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -68,25 +67,16 @@ struct Loaded {
 // on a bad menu file end in a failure text rather than take the tool along.
 Loaded load(const std::string& menuPath);
 
+// A load in a fresh process is the program started with this flag and the
+// menu file's path: runLoader does that load and gives the exit status, or -1
+// for any other command line.
+inline constexpr const char* loaderFlag = "--load-menu-tree-in-child";
+int runLoader(int argc, const char* const* argv);
+
 // The tree as bytes and back: what the child hands the tool through the pipe.
 // Decoding gives nothing for bytes that are not a whole tree.
 std::string encode(const Directory& root);
 std::optional<Directory> decode(std::string_view bytes);
-
-// The menu library's own watch on what a menu is made of: its menu files, and
-// the desktop-file and directory-file folders it read. changed is called, on
-// the GLib main loop, once at the first change; a new watch is then needed.
-// Load the menu with load first: this one runs the library in the tool itself.
-struct TreeWatch;
-struct TreeWatchEnd {
-    void operator()(TreeWatch* watch) const;
-};
-using WatchedTree = std::unique_ptr<TreeWatch, TreeWatchEnd>;
-// Nothing when the library cannot load the file.
-WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed);
-// The tree the watch loaded, as encode writes it (empty: no root), to tell
-// whether the menu changed between an earlier load and the watch's.
-const std::string& watchedTree(const TreeWatch& watch);
 
 // No window manager shows menus this deep; it keeps the copies' recursion shallow.
 inline constexpr int maxDepth = 1000;

@@ -1,25 +1,26 @@
 #include "watch.hpp"
 
-#include <dirent.h>
-#include <gio/gio.h>
 #include <glib-unix.h>
+#include <glib.h>
+#include <sys/inotify.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
+#include <map>
+#include <set>
+#include <unordered_map>
 
-#include "common.hpp"
 #include "held.hpp"
-#include "icontheme.hpp"
-#include "menutree.hpp"
 #include "output.hpp"
 
 namespace xdgmenu {
@@ -31,29 +32,19 @@ namespace {
 // at least every maxWait.
 constexpr guint quietMilliseconds = 1000;
 constexpr gint64 maxWaitMicroseconds = 10 * G_USEC_PER_SEC;
+// Where no watch can be set, the reads are checked this often.
+constexpr guint pollSeconds = 5;
 
-struct Watcher;
-
-void releaseFile(GFile* file) { g_object_unref(file); }
-using HeldFile = Held<GFile, releaseFile>;
 using HeldLoop = Held<GMainLoop, g_main_loop_unref>;
 
-// One monitor of ours: a folder or a file, or, for a path that does not
-// exist yet, its nearest existing folder, where only the next step of the
-// path counts.
-struct Monitor {
-    Watcher* watcher = nullptr;
-    GFileMonitor* monitor = nullptr;
-    std::string self;  // what is monitored
-    std::string only;  // when not empty: the one entry of self that counts
-    Monitor() = default;
-    Monitor(const Monitor&) = delete;
-    Monitor& operator=(const Monitor&) = delete;
-    ~Monitor() {
-        if (!monitor) return;
-        g_file_monitor_cancel(monitor);
-        g_object_unref(monitor);
-    }
+// One watched folder, and which of the changes in it count: any entry made,
+// removed or renamed when the rewrite read the folder's list, else only those
+// of the names the rewrite read there (a file, or the next step of a path
+// that does not exist yet).
+struct Folder {
+    std::string path;
+    bool listed = false;
+    std::set<std::string> names;
 };
 
 // The watch's whole state, set up in watch() and handed to GLib's callbacks.
@@ -64,8 +55,14 @@ struct Watcher {
     std::string temporaryPrefix;
     guint timer = 0;
     gint64 firstChange = 0;
-    std::vector<std::unique_ptr<Monitor>> monitors;
-    menutree::WatchedTree tree;
+    std::vector<inputs::Input> read;  // what the last rewrite read
+    int inotify = -1;
+    guint inotifySource = 0;
+    std::unordered_map<int, Folder> folders;  // by watch descriptor
+    guint pollSource = 0;
+    bool polling = false;  // told once, when the watches gave out
+    GPid command = 0;      // the --on-change command running; 0: none
+    bool commandDue = false;
     Watcher(const Watch& s, const std::function<Rewrite()>& r) : settings(s), rewrite(r) {}
 };
 
@@ -73,14 +70,6 @@ void writeError(const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stderr);
     std::fflush(stderr);
 }
-
-struct OwnedPath {
-    char* path;
-    explicit OwnedPath(GFile* file) : path(file ? g_file_get_path(file) : nullptr) {}
-    OwnedPath(const OwnedPath&) = delete;
-    OwnedPath& operator=(const OwnedPath&) = delete;
-    ~OwnedPath() { g_free(path); }
-};
 
 void rearm(Watcher& w);
 
@@ -103,144 +92,194 @@ void changeSeen(Watcher& w) {
     w.timer = g_timeout_add(quietMilliseconds, quietEnded, &w);
 }
 
-void monitorEvent(GFileMonitor*, GFile* file, GFile* other, GFileMonitorEvent, gpointer data) {
-    const Monitor& m = *static_cast<Monitor*>(data);
-    Watcher& w = *m.watcher;
-    for (GFile* f : {file, other}) {
-        if (!f) continue;
-        const OwnedPath owned(f);
-        if (!owned.path) continue;
-        const std::string path = owned.path;
-        // The file's own writes are no change of the menu.
-        if (path == w.settings.output || path.starts_with(w.temporaryPrefix)) continue;
-        if (!m.only.empty() && path != m.only && path != m.self) continue;
-        changeSeen(w);
-        return;
-    }
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
 }
+
+std::string nameOf(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool isFolder(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-void addMonitor(Watcher& w, const std::string& path, bool folder, const std::string& only,
-                std::vector<std::unique_ptr<Monitor>>& into) {
-    auto m = std::make_unique<Monitor>();
-    m->watcher = &w;
-    m->self = path;
-    m->only = only;
-    const HeldFile file(g_file_new_for_path(path.c_str()));
-    m->monitor = folder ? g_file_monitor_directory(file.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr)
-                        : g_file_monitor_file(file.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
-    if (!m->monitor) return;
-    g_signal_connect(m->monitor, "changed", G_CALLBACK(monitorEvent), m.get());
-    into.push_back(std::move(m));
-}
-
-void addFolderTree(Watcher& w, const std::string& folder, int depth, std::vector<std::unique_ptr<Monitor>>& into) {
-    addMonitor(w, folder, true, "", into);
-    if (depth <= 0) return;
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return;
-    std::vector<std::string> subfolders;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string name = e->d_name;
-        if (name == "." || name == "..") continue;
-        if (isFolder(folder + "/" + name)) subfolders.push_back(folder + "/" + name);
+// Each path a read went through: the path, and every link on the way to the
+// file it names, since a link turned elsewhere changes what was read.
+std::vector<std::string> linkChain(const std::string& path) {
+    std::vector<std::string> chain{path};
+    std::string at = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        char target[4096];
+        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
+        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) break;
+        const std::string named(target, static_cast<std::size_t>(n));
+        at = named.front() == '/' ? named : parentOf(at) + "/" + named;
+        chain.push_back(at);
     }
-    ::closedir(dir);
-    for (const std::string& sub : subfolders) addFolderTree(w, sub, depth - 1, into);
+    return chain;
 }
 
-std::string parentOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == 0 || slash == std::string::npos ? "/" : path.substr(0, slash);
+// What watching the reads takes: for a folder read, the folder; for a file,
+// its folder, for its name; for a path not there, the nearest folder that is,
+// for the next step of the path to appear.
+std::map<std::string, Folder> foldersFor(const std::vector<inputs::Input>& read) {
+    std::map<std::string, Folder> folders;
+    const auto folder = [&](const std::string& path) -> Folder& {
+        Folder& f = folders[path];
+        f.path = path;
+        return f;
+    };
+    for (const inputs::Input& input : read) {
+        std::string path = input.path;
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        if (path.empty() || path[0] != '/' || path == "/") continue;
+        for (const std::string& step : linkChain(path)) {
+            if (isFolder(step)) {
+                folder(step).listed = true;
+                continue;
+            }
+            std::string missing = step;
+            std::string parent = parentOf(step);
+            while (parent != "/" && !isFolder(parent)) {
+                missing = parent;
+                parent = parentOf(parent);
+            }
+            folder(parent).names.insert(nameOf(missing));
+        }
+    }
+    return folders;
 }
 
-// A path that is there is watched itself; one that is not, from the nearest
-// folder that is, for the next step of the path to appear.
-void watchPath(Watcher& w, const WatchedPath& watched, std::vector<std::unique_ptr<Monitor>>& into) {
-    std::string path = watched.path;
-    if (path.empty() || path[0] != '/') return;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) addFolderTree(w, path, watched.depth, into);
-        else addMonitor(w, path, false, "", into);
+void stopWatching(Watcher& w) {
+    if (w.inotifySource) g_source_remove(w.inotifySource);
+    w.inotifySource = 0;
+    if (w.inotify >= 0) ::close(w.inotify);
+    w.inotify = -1;
+    w.folders.clear();
+}
+
+// Whether the event changes something the last rewrite read.
+bool counts(const Watcher& w, const inotify_event& event) {
+    if (event.mask & (IN_Q_OVERFLOW | IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT)) return true;
+    const auto found = w.folders.find(event.wd);
+    if (found == w.folders.end()) return false;
+    const Folder& folder = found->second;
+    if (event.len == 0 || event.name[0] == '\0') return folder.listed;
+    const std::string name = event.name;
+    const std::string path = folder.path + "/" + name;
+    // The file's own writes are no change of the menu.
+    if (path == w.settings.output || path.starts_with(w.temporaryPrefix)) return false;
+    if (folder.names.count(name)) return true;
+    return folder.listed && (event.mask & (IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO));
+}
+
+gboolean inotifyReady(gint fd, GIOCondition, gpointer data) {
+    Watcher& w = *static_cast<Watcher*>(data);
+    alignas(inotify_event) char buffer[65536];
+    bool changed = false;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        for (std::size_t at = 0; at + sizeof(inotify_event) <= static_cast<std::size_t>(n);) {
+            const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+            changed = changed || counts(w, *event);
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    if (changed) changeSeen(w);
+    return G_SOURCE_CONTINUE;
+}
+
+constexpr std::uint32_t watchMask = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_MODIFY | IN_CLOSE_WRITE |
+                                    IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+
+// Watches every folder the reads need; the reason when the system gives no
+// more watches (or no inotify at all), empty when all were set.
+std::string watchReads(Watcher& w) {
+    stopWatching(w);
+    w.inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (w.inotify < 0) return std::string("no inotify instance: ") + std::strerror(errno);
+    for (auto& [path, folder] : foldersFor(w.read)) {
+        const int wd = ::inotify_add_watch(w.inotify, path.c_str(), watchMask);
+        if (wd < 0 && (errno == ENOENT || errno == ENOTDIR)) continue;  // gone since: its state tells
+        if (wd < 0) {
+            const std::string reason = "cannot watch " + path + ": " + std::strerror(errno);
+            stopWatching(w);
+            return reason;
+        }
+        Folder& kept = w.folders[wd];  // two paths of one folder share its descriptor
+        kept.path = kept.path.empty() ? path : kept.path;
+        kept.listed = kept.listed || folder.listed;
+        kept.names.insert(folder.names.begin(), folder.names.end());
+    }
+    w.inotifySource = g_unix_fd_add(w.inotify, G_IO_IN, inotifyReady, &w);
+    return {};
+}
+
+gboolean pollReads(gpointer data) {
+    Watcher& w = *static_cast<Watcher*>(data);
+    if (!w.timer && !inputs::unchanged(w.read)) changeSeen(w);
+    return G_SOURCE_CONTINUE;
+}
+
+void runCommand(Watcher& w);
+
+void commandEnded(GPid pid, gint status, gpointer data) {
+    Watcher& w = *static_cast<Watcher*>(data);
+    g_spawn_close_pid(pid);
+    w.command = 0;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        writeError(WIFEXITED(status) ? "wm-xdgmenu: the --on-change command ended with status " +
+                                           std::to_string(WEXITSTATUS(status)) + "\n"
+                                     : "wm-xdgmenu: the --on-change command ended by signal " +
+                                           std::to_string(WTERMSIG(status)) + "\n");
+    if (w.commandDue) runCommand(w);
+}
+
+// The command runs beside the watch, so that a slow one holds no rewrite up;
+// but one at a time: a change while it runs has it run once more after it
+// ends, so that a command that hangs leaves no pile of others behind it.
+void runCommand(Watcher& w) {
+    if (w.command) {
+        w.commandDue = true;
         return;
     }
-    std::string missing = path;
-    for (std::string folder = parentOf(missing);; missing = folder, folder = parentOf(folder)) {
-        if (isFolder(folder)) {
-            addMonitor(w, folder, true, missing, into);
-            return;
-        }
-        if (folder == "/") return;
-    }
-}
-
-void commandEnded(GPid pid, gint status, gpointer) {
-    g_spawn_close_pid(pid);
-    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-    writeError(WIFEXITED(status) ? "wm-xdgmenu: the --on-change command ended with status " +
-                                       std::to_string(WEXITSTATUS(status)) + "\n"
-                                 : "wm-xdgmenu: the --on-change command ended by signal " +
-                                       std::to_string(WTERMSIG(status)) + "\n");
-}
-
-// The command runs beside the watch, so that a slow one holds no rewrite up.
-void runCommand(const std::string& command) {
-    const char* argv[] = {"/bin/sh", "-c", command.c_str(), nullptr};
-    GPid pid = 0;
+    w.commandDue = false;
+    const char* argv[] = {"/bin/sh", "-c", w.settings.onChange.c_str(), nullptr};
     GError* error = nullptr;
-    if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-                       &error)) {
+    if (!g_spawn_async(nullptr, const_cast<char**>(argv), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr,
+                       &w.command, &error)) {
         writeError(std::string("wm-xdgmenu: cannot run the --on-change command: ") + error->message + "\n");
         g_error_free(error);
+        w.command = 0;
         return;
     }
-    g_child_watch_add(pid, commandEnded, nullptr);
+    g_child_watch_add(w.command, commandEnded, &w);
 }
 
-// The watches are set before the rewrite reads anything, so that a change
-// while it runs gives one more rewrite rather than none; the library's watch
-// comes after, on the file the rewrite found loadable.
+// Rewrites the file, then watches what the rewrite read. A change after a
+// read and before its watch was set shows in the state read, checked last.
 void rearm(Watcher& w) {
-    std::vector<std::unique_ptr<Monitor>> fresh;
-    for (const WatchedPath& path : w.settings.paths) watchPath(w, path, fresh);
-    // The old tree goes first: the rewrite's load, in a child of this
-    // process, needs nothing of it.
-    w.tree = nullptr;
     const Rewrite rewrite = w.rewrite();
-    if (rewrite.ok && rewrite.changed && !w.settings.onChange.empty()) runCommand(w.settings.onChange);
-for (const std::string& file : rewrite.read) watchPath(w, {file, 0}, fresh);
-    if (!rewrite.menuPath.empty()) {
-        w.tree = menutree::watchTree(rewrite.menuPath, [&w] { changeSeen(w); });
-        // The library watches from its own load on: what changed between the
-        // rewrite's load and this one is seen by comparing the two.
-        if (w.tree && menutree::watchedTree(*w.tree) != rewrite.tree) changeSeen(w);
+    if (rewrite.ok && rewrite.changed && !w.settings.onChange.empty()) runCommand(w);
+    w.read = rewrite.read;
+    const std::string failure = watchReads(w);
+    if (!failure.empty() && !w.pollSource) {
+        writeError("wm-xdgmenu: " + failure + "; the menu's files are checked every " +
+                   std::to_string(pollSeconds) + " seconds instead\n");
+        w.pollSource = g_timeout_add_seconds(pollSeconds, pollReads, &w);
+    } else if (failure.empty() && w.pollSource) {
+        g_source_remove(w.pollSource);
+        w.pollSource = 0;
     }
-    w.monitors = std::move(fresh);
+    if (!inputs::unchanged(w.read)) changeSeen(w);
 }
 
 gboolean endWatch(gpointer data) {
     g_main_loop_quit(static_cast<GMainLoop*>(data));
     return G_SOURCE_CONTINUE;
-}
-
-std::string dataHome() {
-    const std::string value = common::getenv("XDG_DATA_HOME");
-    return value.empty() ? common::getenv("HOME") + "/.local/share" : value;
-}
-
-std::vector<std::string> listed(const std::string& variable, const std::string& fallback) {
-    std::string value = common::getenv(variable);
-    if (value.empty()) value = fallback;
-    std::vector<std::string> items;
-    for (const std::string& item : common::split(value, ':'))
-        if (!item.empty()) items.push_back(item);
-    return items;
 }
 
 // One watcher per file and user: a window manager that runs its start-up
@@ -278,41 +317,13 @@ int claim(const std::string& output) {
 
 }  // namespace
 
-std::vector<WatchedPath> watchedPaths(const std::vector<std::string>& menuFolders) {
-    std::vector<WatchedPath> paths;
-    for (const std::string& folder : menuFolders) paths.push_back({folder, 0});
-    const std::vector<std::string> systemData = listed("XDG_DATA_DIRS", "/usr/local/share:/usr/share");
-    for (const std::string& data : std::vector<std::string>{dataHome()}) {
-        paths.push_back({data + "/applications", 0});
-        paths.push_back({data + "/desktop-directories", 0});
-    }
-    for (const std::string& data : systemData) {
-        paths.push_back({data + "/applications", 0});
-        paths.push_back({data + "/desktop-directories", 0});
-        paths.push_back({data + "/pixmaps", 0});
-    }
-    // The user's own icon themes (the first two folders) are watched down to
-    // their icon folders; a system theme changes by packages, whose triggers
-    // renew its cache file in the theme's folder.
-    const std::vector<std::string> themeFolders = iconThemeFolders();
-    for (std::size_t i = 0; i < themeFolders.size(); ++i) paths.push_back({themeFolders[i], i < 2 ? 3 : 1});
-    paths.push_back({"/usr/local/lib/X11/mini-icons", 0});
-    // The settings that choose the icon theme; the files they include come
-    // with each rewrite (Rewrite::read).
-paths.push_back({userGtk3Settings(), 0});
-    paths.push_back({systemGtk3Settings(), 0});
-    for (const std::string& file : userGtk2RcFiles()) paths.push_back({file, 0});
-    paths.push_back({systemGtk2Rc(), 0});
-    return paths;
-}
-
 int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     const int claimed = claim(settings.output);
     if (claimed == -1) {
         writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
         return 0;
     }
-    Watch absolute = settings;  // the monitors report absolute paths
+    Watch absolute = settings;  // the events name absolute paths
     if (!absolute.output.starts_with('/')) {
         if (char* cwd = ::getcwd(nullptr, 0)) {
             absolute.output = std::string(cwd) + "/" + absolute.output;
@@ -330,8 +341,8 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     g_main_loop_run(w.loop);
     for (guint source : signals) g_source_remove(source);
     if (w.timer) g_source_remove(w.timer);
-    w.tree = nullptr;
-    w.monitors.clear();
+    if (w.pollSource) g_source_remove(w.pollSource);
+    stopWatching(w);
     if (claimed >= 0) ::close(claimed);
     return 0;
 }
