@@ -115,10 +115,11 @@ std::string fileName(const Entry& entry) {
     return base + ".desktop";
 }
 
-std::string convertLine(Entry& entry, const std::string& line) {
+std::string convertLine(Entry& entry, const std::string& line, bool registeredCategories) {
     long equals = common::instr(line, "=");
     std::string key = common::orEmpty(common::left(line, equals));
     std::string value = common::mid(line, equals + 1);
+    if (key == "section=" && registeredCategories) return "Categories=" + freedesktopCategories(withoutQuotes(value));
     if (key == "section=") {
         std::string converted = "Categories=" + common::orEmpty(common::replace(value, "/", ";"));
         if (converted.back() != ';') converted += ';';
@@ -175,7 +176,7 @@ void appendBlock(std::string& out, const Entry& entry, NamesTaken& taken) {
 }
 
 // Entries are the runs of lines between empty lines.
-std::string convertEntries(const std::vector<std::string>& lines) {
+std::string convertEntries(const std::vector<std::string>& lines, bool registeredCategories) {
     std::string out;
     NamesTaken taken;
     Entry entry;
@@ -185,7 +186,7 @@ std::string convertEntries(const std::vector<std::string>& lines) {
             entry = Entry();
             continue;
         }
-        std::string line = withoutQuotes(convertLine(entry, common::orEmpty(common::chop(raw))));
+        std::string line = withoutQuotes(convertLine(entry, common::orEmpty(common::chop(raw)), registeredCategories));
         // A value that reads as a marker would head a block of its own; to a
         // desktop file it is a comment, so nothing is lost without it.
         if (isMarkerLine(line)) continue;
@@ -198,4 +199,102 @@ std::string convertEntries(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::string convertMenuEntries(const std::string& content) { return convertEntries(normalisedLines(content)); }
+std::string convertMenuEntries(const std::string& content, bool freedesktopCategories) {
+    return convertEntries(normalisedLines(content), freedesktopCategories);
+}
+
+namespace {
+
+// Each section of the policy's list, with a registered main category first so
+// that a desktop's menu files it, and a registered additional category where
+// one says more. Where none does, the X-Debian- name lets Debian's own
+// debian-menu.menu still file it. Each row passes desktop-file-validate.
+constexpr SectionCategories sectionTable[] = {
+    {"Applications/Accessibility", "Utility;Accessibility;"},
+    {"Applications/Amateur Radio", "Network;HamRadio;"},
+    {"Applications/Data Management", "Office;Database;"},
+    {"Applications/Editors", "Utility;TextEditor;"},
+    {"Applications/Education", "Education;"},
+    {"Applications/Emulators", "System;Emulator;"},
+    {"Applications/File Management", "System;FileTools;FileManager;"},
+    {"Applications/Graphics", "Graphics;"},
+    {"Applications/Mobile Devices", "Office;PDA;"},
+    {"Applications/Network/Communication", "Network;Chat;"},
+    {"Applications/Network/File Transfer", "Network;FileTransfer;"},
+    {"Applications/Network/Monitoring", "Network;Monitor;"},
+    {"Applications/Network/Web Browsing", "Network;WebBrowser;"},
+    {"Applications/Network/Web News", "Network;News;"},
+    {"Applications/Office", "Office;"},
+    {"Applications/Programming", "Development;"},
+    {"Applications/Project Management", "Office;ProjectManagement;"},
+    {"Applications/Science/Astronomy", "Science;Astronomy;"},
+    {"Applications/Science/Biology", "Science;Biology;"},
+    {"Applications/Science/Chemistry", "Science;Chemistry;"},
+    {"Applications/Science/Data Analysis", "Science;DataVisualization;"},
+    {"Applications/Science/Electronics", "Development;Electronics;"},
+    {"Applications/Science/Engineering", "Science;Engineering;"},
+    {"Applications/Science/Geoscience", "Science;Geoscience;"},
+    {"Applications/Science/Mathematics", "Science;Math;"},
+    {"Applications/Science/Medicine", "Science;MedicalSoftware;"},
+    {"Applications/Science/Physics", "Science;Physics;"},
+    {"Applications/Science/Social", "Education;Humanities;"},
+    {"Applications/Shells", "System;ConsoleOnly;X-Debian-Applications-Shells;"},
+    {"Applications/Sound", "AudioVideo;Audio;"},
+    {"Applications/System/Administration", "System;"},
+    {"Applications/System/Hardware", "Settings;HardwareSettings;"},
+    {"Applications/System/Language Environment", "Settings;X-Debian-Applications-System-Language-Environment;"},
+    {"Applications/System/Monitoring", "System;Monitor;"},
+    {"Applications/System/Package Management", "Settings;PackageManager;"},
+    {"Applications/System/Security", "System;Security;"},
+    {"Applications/Terminal Emulators", "System;TerminalEmulator;"},
+    {"Applications/Text", "Utility;TextTools;"},
+    {"Applications/TV and Radio", "AudioVideo;Video;TV;"},
+    {"Applications/Viewers", "Graphics;Viewer;"},
+    {"Applications/Video", "AudioVideo;Video;"},
+    {"Applications/Web Development", "Development;WebDevelopment;"},
+    {"Games/Action", "Game;ActionGame;"},
+    {"Games/Adventure", "Game;AdventureGame;"},
+    {"Games/Blocks", "Game;BlocksGame;"},
+    {"Games/Board", "Game;BoardGame;"},
+    {"Games/Card", "Game;CardGame;"},
+    {"Games/Puzzles", "Game;LogicGame;"},
+    {"Games/Simulation", "Game;Simulation;"},
+    {"Games/Strategy", "Game;StrategyGame;"},
+    {"Games/Tools", "Game;X-Debian-Games-Tools;"},
+    {"Games/Toys", "Game;Amusement;"},
+    {"Help", "Utility;Documentation;"},
+    {"Screen/Saving", "Settings;X-Debian-Screen-Saving;"},
+    {"Screen/Locking", "System;Security;X-Debian-Screen-Locking;"},
+    {"Window Managers", "System;X-Debian-Window-Managers;"},
+    {"FVWM Modules", "System;X-Debian-FVWM-Modules;"},
+};
+
+// The main category a section outside the table takes from its first
+// component: the one its rows share, where they share one.
+constexpr SectionCategories firstComponentTable[] = {
+    {"Games", "Game;"},
+    {"Help", "Utility;"},
+    {"Window Managers", "System;"},
+    {"FVWM Modules", "System;"},
+};
+
+}  // namespace
+
+std::span<const SectionCategories> debianSections() { return sectionTable; }
+
+std::string freedesktopCategories(std::string_view section) {
+    // "Applications/Editors/" is that section too
+    while (section.starts_with('/')) section.remove_prefix(1);
+    while (section.ends_with('/')) section.remove_suffix(1);
+    for (const SectionCategories& row : sectionTable)
+        if (row.section == section) return std::string(row.categories);
+    std::string categories;
+    const std::string_view first = section.substr(0, section.find('/'));
+    for (const SectionCategories& row : firstComponentTable)
+        if (row.section == first) categories = row.categories;
+    if (section.empty()) return categories;
+    std::string name = "X-Debian-" + std::string(section);
+    for (char& c : name)
+        if (c == '/' || c == ' ') c = '-';
+    return categories + name + ";";
+}

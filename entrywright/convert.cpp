@@ -16,9 +16,11 @@ constexpr std::size_t inputLimit = 64u << 20;
 constexpr std::string_view inputLimitText = "64 MiB";
 
 constexpr std::string_view usage =
-    "usage: entrywright FILE\n"
+    "usage: entrywright [--freedesktop-categories] FILE\n"
     "Converts the Debian menu entries of FILE into desktop entry blocks on standard output,\n"
     "each headed by a line \"###  NAME.desktop\" (\"##T  NAME.desktop\" for a terminal program).\n"
+    "  --freedesktop-categories  write each section as the registered categories it stands\n"
+    "                            for (Applications/Editors: Utility;TextEditor;), not its words\n"
     "A file named --help or --version is read when given as ./--help or ./--version.\n";
 
 void print(std::string_view text) {
@@ -42,12 +44,16 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    const std::string captured = common::exec("cat -- " + common::shellQuote(arg[1]), inputLimit);
+    // The option counts in front of a file; alone it is the name of one.
+    const bool freedesktopCategories = argSz >= 3 && arg[1] == "--freedesktop-categories";
+    const std::string& file = arg[freedesktopCategories ? 2 : 1];
+
+    const std::string captured = common::exec("cat -- " + common::shellQuote(file), inputLimit);
     if (captured.size() > inputLimit) {
-        std::fprintf(stderr, "entrywright: %s: larger than %.*s\n", arg[1].c_str(),
+        std::fprintf(stderr, "entrywright: %s: larger than %.*s\n", file.c_str(),
                      static_cast<int>(inputLimitText.size()), inputLimitText.data());
         return 1;
     }
-    print(convertMenuEntries(common::orEmpty(common::chop(captured))));
+    print(convertMenuEntries(common::orEmpty(common::chop(captured)), freedesktopCategories));
     return 0;
 }

@@ -14,12 +14,52 @@ bool isMainGroupHeader(const std::string& line) {
     return line.compare(0, end == std::string::npos ? 0 : end + 1, "[Desktop Entry]") == 0;
 }
 
+// The value with its escapes undone; with a list separator given, "\" before
+// it keeps it, and each piece ends at a bare one.
+std::vector<std::string> unescape(std::string_view value, char separator) {
+    std::vector<std::string> pieces(1);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const char c = value[i];
+        if (c == separator && separator != '\0') {
+            pieces.emplace_back();
+            continue;
+        }
+        if (c != '\\') {
+            pieces.back() += c;
+            continue;
+        }
+        if (++i == value.size()) break;  // a backslash that escapes nothing
+        switch (const char next = value[i]) {
+            case 's': pieces.back() += ' '; break;
+            case 'n': pieces.back() += '\n'; break;
+            case 't': pieces.back() += '\t'; break;
+            case 'r': pieces.back() += '\r'; break;
+            case '\\': pieces.back() += '\\'; break;
+            default:
+                // GLib's reading too, which is what the menu library's users get
+                if (separator == '\0' || next != separator) pieces.back() += '\\';
+                pieces.back() += next;
+        }
+    }
+    return pieces;
+}
+
 }  // namespace
 
-std::string submenuLabel(std::string value, const std::vector<CategoryLine>& categoryList) {
-    if (!value.empty() && value.back() == ';') value.pop_back();
-    std::vector<std::string> entryCategories;
-    if (!value.empty()) entryCategories = common::split(value, ';');
+std::string keyFileString(std::string_view value) { return std::move(unescape(value, '\0').front()); }
+
+std::vector<std::string> keyFileList(std::string_view value) {
+    // a final ";" is bare when an even run of backslashes stands before it
+    if (value.ends_with(';')) {
+        std::size_t run = 0;
+        while (run + 1 < value.size() && value[value.size() - 2 - run] == '\\') ++run;
+        if (run % 2 == 0) value.remove_suffix(1);
+    }
+    if (value.empty()) return {};
+    return unescape(value, ';');
+}
+
+std::string submenuLabel(std::vector<std::string> entryCategories, const std::vector<CategoryLine>& categoryList) {
     std::string label;
     for (std::string& c : entryCategories) {
         bool matched = false;
@@ -48,6 +88,11 @@ void scanLine(DesktopScan& scan, const std::string& line, const std::vector<Cate
     std::string key = common::orEmpty(common::left(line, equals));
     std::string value = common::mid(line, equals + 1);
     DesktopEntry& entry = scan.entry;
+    if (key == "Categories=") {
+        entry.cat = submenuLabel(keyFileList(value), categoryList);
+        return;
+    }
+    value = keyFileString(value);
     if (key == "Name=") {
         entry.name = value;
     } else if (key == "GenericName=") {
@@ -60,8 +105,6 @@ void scanLine(DesktopScan& scan, const std::string& line, const std::vector<Cate
         scan.folder = value;
     } else if (key == "Icon=") {
         entry.ico = value;
-    } else if (key == "Categories=") {
-        entry.cat = submenuLabel(value, categoryList);
     }
 }
 
@@ -84,7 +127,7 @@ DesktopEntry scanDesktopText(std::string_view bytes, const std::vector<CategoryL
 }
 
 std::string menuRecord(const DesktopEntry& e, const std::string& icon) {
-    return e.cat + "^" + e.name + "^" + e.genname + "^" + e.exe + "^" + icon + "\n";
+    return e.cat + "^" + e.name + "^" + e.genname + "^" + e.exe + "^" + icon;
 }
 
 }  // namespace menuweave

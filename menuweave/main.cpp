@@ -87,6 +87,29 @@ std::vector<std::string> desktopFiles(const std::string& folder) {
     return paths;
 }
 
+// The records trimmed as the one text of lines they once were: blanks go at
+// the start of the first and at the end of the last.
+void trimOuterBlanks(std::vector<std::string>& records) {
+    if (records.empty()) return;
+    records.front().erase(0, records.front().find_first_not_of(" \t\r\n"));
+    records.back().erase(records.back().find_last_not_of(" \t\r\n") + 1);
+}
+
+// A JWM value with a line feed (a desktop file's \n) as a character reference,
+// which JWM reads as one: every item stays on a line of its own, where the
+// fragments are cut apart.
+std::string jwmValue(const std::string& value) {
+    std::string escaped;
+    for (const char c : common::escapeXml(value)) {
+        if (c == '\n') {
+            escaped += "&#10;";
+        } else {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // The trimmed text cut at its line feeds; the empty text gives no lines.
 std::vector<std::string> lines(const std::string& text) {
     std::string trimmed = common::orEmpty(common::chop(text));
@@ -239,13 +262,14 @@ int main(int argc, char** argv) {
         for (std::string& path : desktopFiles(folder)) DT.push_back(std::move(path));
 
     IconSearch search{icoA, hi, usp, usi, Ext, std::nullopt};
-    std::string Menu;
+    std::vector<std::string> Menu;
     for (const std::string& path : DT) {
         const std::optional<DesktopEntry> e = readDesktopFile(path, CAT, terminalPrefix);
-        if (e) Menu += menuweave::menuRecord(*e, resolveIcon(search, e->ico));
+        if (e) Menu.push_back(menuweave::menuRecord(*e, resolveIcon(search, e->ico)));
     }
+    trimOuterBlanks(Menu);
     std::vector<std::vector<std::string>> records;
-    for (const std::string& record : lines(Menu)) {
+    for (const std::string& record : Menu) {
         records.push_back(common::split(record, '^'));
         records.back().resize(std::max<std::size_t>(records.back().size(), 5));  // a missing field is empty
     }
@@ -256,13 +280,18 @@ int main(int argc, char** argv) {
     for (const std::string& line : Rt) {
         auto [L, I] = firstSpaceSplit(line);
         if (!I.empty()) icoR = I;
-        JWM += "<Menu label=\"" + common::escapeXml(L) + "\" icon=\"" + common::escapeXml(icoR) + "\" height=\"" +
+        JWM += "<Menu label=\"" + jwmValue(L) + "\" icon=\"" + jwmValue(icoR) + "\" height=\"" +
                common::str(aH) + "\">\n";
         ICE += "menu \"" + common::escapeIceLabel(L) + "\" " + common::iceBareIcon(icoR) + " {\n";
         for (const std::vector<std::string>& f : records) {
             if (f[0] != L) continue;
-            JWM += "  <Program label=\"" + common::escapeXml(f[1]) + "\" icon=\"" + common::escapeXml(f[4]) + "\">" +
-                   common::escapeXml(f[3]) + "</Program>\n";
+            JWM += "  <Program label=\"" + jwmValue(f[1]) + "\" icon=\"" + jwmValue(f[4]) + "\">" + jwmValue(f[3]) +
+                   "</Program>\n";
+            if (f[3].find('\n') != std::string::npos) {
+                std::fprintf(stderr, "%s: %s: a line feed in the command, which an IceWM line cannot hold: left out of "
+                             "the IceWM menu\n", programName, common::oneLine(f[1]).c_str());
+                continue;
+            }
             ICE += "  prog    \"" + common::escapeIceLabel(f[1]) + "\" \"" + common::escapeIceQuoted(f[4]) +
                    "\" /bin/sh -c \"" + common::escapeIceQuoted(f[3]) + "\"\n";
         }
