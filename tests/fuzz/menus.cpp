@@ -70,19 +70,19 @@ void requireUniqueMenuIds(xmlNodePtr node, std::set<std::string>& ids, const std
     }
 }
 
-void requireXml(const std::string& document, bool openbox, const std::string& menu) {
+void requireXml(const std::string& document, bool uniqueMenuIds, const std::string& menu) {
     xmlDocPtr doc = xmlReadMemory(document.data(), static_cast<int>(document.size()), "menu.xml", nullptr,
                                   XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
     fuzzcheck::require(doc != nullptr, "libxml2 refuses the menu", menu);
     std::set<std::string> ids;
-    if (openbox) requireUniqueMenuIds(xmlDocGetRootElement(doc), ids, menu);
+    if (uniqueMenuIds) requireUniqueMenuIds(xmlDocGetRootElement(doc), ids, menu);
     xmlFreeDoc(doc);
 }
 
 // The document each XML format's output is read as.
 std::string xmlDocument(std::string_view format, bool pipe, const std::string& text) {
     if (pipe) return text;
-    if (format == "openbox")
+    if (format == "openbox" || format == "labwc")
         return "<openbox_menu xmlns=\"http://openbox.org/3.4/menu\"><menu id=\"root-menu\" label=\"Menu\">" + text +
                "</menu></openbox_menu>";
     return "<JWM><RootMenu onroot=\"1\">" + text + "</RootMenu></JWM>";
@@ -114,9 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.note = [](const std::string&) {};  // an entry left out is no finding
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;
-            if (name == "openbox" || name == "jwm") {
+            if (name == "openbox" || name == "labwc" || name == "jwm") {
                 // XML reads a line break in a value as a blank; the parser is the rule here.
-                requireXml(xmlDocument(name, pipe, text), name == "openbox", text);
+                requireXml(xmlDocument(name, pipe, text), name != "jwm", text);
             } else {
                 const std::size_t limit = w.format->maxLine;
                 if (limit > 0) fuzzcheck::require(longestLine(text) <= limit, "a line longer than its reader takes", text);

@@ -192,6 +192,7 @@ TEST(Formats, LineLimitOfEachReader) {
     const std::pair<const char*, std::size_t> limits[] = {
         {"fvwm", 1021},   {"blackbox", 1022}, {"fbpanel", 254}, {"icewm", 0},       {"openbox", 0}, {"jwm", 0},
         {"fluxbox", 0},   {"twm", 0},         {"pekwm", 0},     {"windowmaker", 0}, {"awesome", 0},
+        {"labwc", 0},
     };
     for (const auto& [name, limit] : limits) EXPECT_EQ(xdgmenu::formatNamed(name)->maxLine, limit) << name;
 }

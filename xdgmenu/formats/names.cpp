@@ -12,6 +12,7 @@ constexpr WindowManager names[] = {
     {"icewm-session", &icewm, ""},
     {"openbox", &openbox, "Openbox menu; --pipe: pipe menu in ~/.config/openbox/menu.xml"},
     {"openbox-session", &openbox, ""},
+    {"labwc", &labwc, "labwc menu; --pipe: pipe menu in ~/.config/labwc/menu.xml"},
     {"jwm", &jwm, "JWM menu; --pipe: the whole ~/.jwm-menu for an <Include>"},
     {"fluxbox", &fluxbox, "Fluxbox menu lines for ~/.fluxbox/xdg-menu, an [include]"},
     {"fbpanel", &fbpanel, "fbpanel menu plugin body"},
