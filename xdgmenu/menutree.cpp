@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "common.hpp"
 #include "held.hpp"
 #include "menutree.hpp"
 
@@ -122,6 +124,40 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) 
     return true;
 }
 
+// The library sorts names with the C library's collation: while it loads, that
+// is the user's (LC_ALL, LC_COLLATE, LANG), with the character type of the
+// same locale, so that GLib hands the collation names in the encoding it
+// reads. The rest of the locale, and the tool's own text handling outside
+// the load, stay as they were (the C locale): in it the order is byte order.
+// The locale's files, where a locale is asked for, are inputs: a locale
+// installed or built again may give another order.
+struct UserCollation {
+    std::string collate = std::setlocale(LC_COLLATE, nullptr);
+    std::string ctype = std::setlocale(LC_CTYPE, nullptr);
+    explicit UserCollation(inputs::Inputs* read) {
+        std::string asked;
+        for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"})
+            if (asked.empty()) asked = common::getenv(variable);
+        if (asked.empty() || asked == "C" || asked == "POSIX") return;
+        if (read) {
+            inputs::add(*read, "/usr/lib/locale/locale-archive");
+            std::vector<std::string> folders = common::split(common::getenv("LOCPATH"), ':');
+            folders.push_back("/usr/lib/locale");
+            for (const std::string& folder : folders)
+                if (!folder.empty()) inputs::addTree(*read, folder, 1);
+        }
+        const char* chosen = std::setlocale(LC_COLLATE, "");
+        if (chosen && std::strcmp(chosen, "C") != 0 && std::strcmp(chosen, "POSIX") != 0)
+            std::setlocale(LC_CTYPE, chosen);
+    }
+    UserCollation(const UserCollation&) = delete;
+    UserCollation& operator=(const UserCollation&) = delete;
+    ~UserCollation() {
+        std::setlocale(LC_CTYPE, ctype.c_str());
+        std::setlocale(LC_COLLATE, collate.c_str());
+    }
+};
+
 // What the child reports, in the first byte of its message.
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
@@ -131,6 +167,7 @@ std::string loadInChild(const std::string& menuPath) {
     inputs::recordLibraryReads(&read);
     char report = treeReport;
     std::string payload;
+    const UserCollation collation(&read);
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
     if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {
@@ -333,6 +370,7 @@ void TreeWatchEnd::operator()(TreeWatch* watch) const {
 }
 
 WatchedTree watchTree(const std::string& menuPath, std::function<void()> changed) {
+    const UserCollation collation(nullptr);  // the order the child's load gave
     WatchedTree watch(new TreeWatch{gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE),
                                     std::move(changed), ""});
     if (!watch->tree) return nullptr;
