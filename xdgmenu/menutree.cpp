@@ -125,15 +125,14 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) 
 }
 
 // The library sorts names with the C library's collation: while it loads, that
-// is the user's (LC_ALL, LC_COLLATE, LANG), with the character type of the
-// same locale, so that GLib hands the collation names in the encoding it
-// reads. The rest of the locale, and the tool's own text handling outside
-// the load, stay as they were (the C locale): in it the order is byte order.
-// The locale's files, where a locale is asked for, are inputs: a locale
-// installed or built again may give another order.
+// is the user's (LC_ALL, LC_COLLATE, LANG). GLib compares names as wide
+// characters, which takes the collation alone, so the rest of the locale (the
+// character type, messages, numbers) and the tool's own text handling outside
+// the load stay in the C locale, where the order is byte order. The locale's
+// files, where one is asked for, are inputs: a locale installed or built
+// again may give another order.
 struct UserCollation {
     std::string collate = std::setlocale(LC_COLLATE, nullptr);
-    std::string ctype = std::setlocale(LC_CTYPE, nullptr);
     explicit UserCollation(inputs::Inputs* read) {
         std::string asked;
         for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"})
@@ -146,16 +145,11 @@ struct UserCollation {
             for (const std::string& folder : folders)
                 if (!folder.empty()) inputs::addTree(*read, folder, 1);
         }
-        const char* chosen = std::setlocale(LC_COLLATE, "");
-        if (chosen && std::strcmp(chosen, "C") != 0 && std::strcmp(chosen, "POSIX") != 0)
-            std::setlocale(LC_CTYPE, chosen);
+        std::setlocale(LC_COLLATE, "");
     }
     UserCollation(const UserCollation&) = delete;
     UserCollation& operator=(const UserCollation&) = delete;
-    ~UserCollation() {
-        std::setlocale(LC_CTYPE, ctype.c_str());
-        std::setlocale(LC_COLLATE, collate.c_str());
-    }
+    ~UserCollation() { std::setlocale(LC_COLLATE, collate.c_str()); }
 };
 
 // What the child reports, in the first byte of its message.
