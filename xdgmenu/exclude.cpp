@@ -3,10 +3,15 @@
 #include <fnmatch.h>
 
 #include <algorithm>
+#include <functional>
+#include <unordered_set>
 
 namespace xdgmenu {
 
 namespace {
+
+// True for an entry to take out; asked once for each entry, in menu order.
+using Goes = std::function<bool(const menutree::Entry&)>;
 
 bool matchesAny(const std::string& id, const std::vector<std::string>& globs) {
     return std::any_of(globs.begin(), globs.end(),
@@ -17,12 +22,12 @@ bool isShown(const menutree::Item& item) {
     return item.type == menutree::entryItem || item.type == menutree::directoryItem;
 }
 
-bool isGone(menutree::Item& item, const std::vector<std::string>& globs);
+bool isGone(menutree::Item& item, const Goes& goes);
 
 // True when the directory lost an item.
-bool leaveOutFrom(menutree::Directory& directory, const std::vector<std::string>& globs) {
+bool leaveOutFrom(menutree::Directory& directory, const Goes& goes) {
     std::vector<bool> gone;
-    for (menutree::Item& item : directory.items) gone.push_back(isGone(item, globs));
+    for (menutree::Item& item : directory.items) gone.push_back(isGone(item, goes));
     if (std::find(gone.begin(), gone.end(), true) == gone.end()) return false;
     std::vector<menutree::Item> kept;
     bool lost = false, shownKept = false;
@@ -37,10 +42,10 @@ bool leaveOutFrom(menutree::Directory& directory, const std::vector<std::string>
     return true;
 }
 
-// An entry that matches, or a submenu that lost items and has none to show.
-bool isGone(menutree::Item& item, const std::vector<std::string>& globs) {
-    if (item.type == menutree::entryItem) return matchesAny(item.entry.id, globs);
-    if (item.type != menutree::directoryItem || !leaveOutFrom(*item.directory, globs)) return false;
+// An entry that goes, or a submenu that lost items and has none to show.
+bool isGone(menutree::Item& item, const Goes& goes) {
+    if (item.type == menutree::entryItem) return goes(item.entry);
+    if (item.type != menutree::directoryItem || !leaveOutFrom(*item.directory, goes)) return false;
     const std::vector<menutree::Item>& left = item.directory->items;
     return std::none_of(left.begin(), left.end(), isShown);
 }
@@ -48,7 +53,14 @@ bool isGone(menutree::Item& item, const std::vector<std::string>& globs) {
 }  // namespace
 
 void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs) {
-    if (!globs.empty()) leaveOutFrom(directory, globs);
+    if (!globs.empty())
+        leaveOutFrom(directory, [&](const menutree::Entry& entry) { return matchesAny(entry.id, globs); });
+}
+
+void leaveOutRepeats(menutree::Directory& directory) {
+    std::unordered_set<std::string> shown;
+    leaveOutFrom(directory,
+                 [&](const menutree::Entry& entry) { return !entry.id.empty() && !shown.insert(entry.id).second; });
 }
 
 }  // namespace xdgmenu

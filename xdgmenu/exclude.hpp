@@ -1,5 +1,5 @@
 // Entries left out of the menu by their desktop-file ids (--exclude and the
-// exclude file).
+// exclude file, and --once).
 #pragma once
 
 #include <string>
@@ -14,5 +14,9 @@ namespace xdgmenu {
 // separator that then comes first in its submenu goes too, as the menu library
 // leaves none there. Submenus that lose nothing stay as they are.
 void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs);
+
+// Takes out every entry whose desktop-file id came before, in the order the
+// menu is written (depth first), the same way.
+void leaveOutRepeats(menutree::Directory& directory);
 
 }  // namespace xdgmenu

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string_view>
@@ -152,6 +153,7 @@ struct Settled {
     int iconSize = 0;         // --icon-size; 0: each format's own
     bool pipe = false;
     bool actions = false;
+    bool once = false;
     std::vector<std::string> excludes;  // --exclude globs; the exclude file's are read with each build
     std::vector<std::string> prepend;   // --prepend and --append files, read with each build
     std::vector<std::string> append;
@@ -214,6 +216,7 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     Built built;
     built.libraryMessages = std::move(loaded.messages);
     if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
+    if (loaded.root && settled.once) xdgmenu::leaveOutRepeats(*loaded.root);
     if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions) > format->maxDepth) {
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
                         std::to_string(format->maxDepth) + " levels\n";
@@ -296,6 +299,11 @@ int main(int argc, char** argv) {
     if (options.version) {
         return write("wm-xdgmenu " + std::string(common::version) + "\n") ? 0 : 1;
     }
+    // GLib takes the desktops OnlyShowIn and NotShowIn are judged for from
+    // the environment, once per process and in the child that loads the menu:
+    // --desktop stands in for it for the whole run, before anything reads it.
+    // The cache key above holds the run's own environment and arguments.
+    if (options.desktop) ::setenv("XDG_CURRENT_DESKTOP", options.desktop->c_str(), 1);
 
     const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
     if (!format) {
@@ -313,6 +321,7 @@ int main(int argc, char** argv) {
     settled.iconSize = options.iconSize;
     settled.pipe = options.pipe;
     settled.actions = options.actions;
+    settled.once = options.once;
     settled.excludes = options.excludes;
     settled.prepend = options.prepend;
     settled.append = options.append;

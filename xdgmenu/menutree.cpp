@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "common.hpp"
 #include "held.hpp"
 #include "menutree.hpp"
 
@@ -124,6 +126,34 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) 
     return true;
 }
 
+// The library sorts names with the C library's collation: while it loads, that
+// is the user's (LC_ALL, LC_COLLATE, LANG). GLib compares names as wide
+// characters, which takes the collation alone, so the rest of the locale (the
+// character type, messages, numbers) and the tool's own text handling outside
+// the load stay in the C locale, where the order is byte order. The locale's
+// files, where one is asked for, are inputs: a locale installed or built
+// again may give another order.
+struct UserCollation {
+    std::string collate = std::setlocale(LC_COLLATE, nullptr);
+    explicit UserCollation(inputs::Inputs* read) {
+        std::string asked;
+        for (const char* variable : {"LC_ALL", "LC_COLLATE", "LANG"})
+            if (asked.empty()) asked = common::getenv(variable);
+        if (asked.empty() || asked == "C" || asked == "POSIX") return;
+        if (read) {
+            inputs::add(*read, "/usr/lib/locale/locale-archive");
+            std::vector<std::string> folders = common::split(common::getenv("LOCPATH"), ':');
+            folders.push_back("/usr/lib/locale");
+            for (const std::string& folder : folders)
+                if (!folder.empty()) inputs::addTree(*read, folder, 1);
+        }
+        std::setlocale(LC_COLLATE, "");
+    }
+    UserCollation(const UserCollation&) = delete;
+    UserCollation& operator=(const UserCollation&) = delete;
+    ~UserCollation() { std::setlocale(LC_COLLATE, collate.c_str()); }
+};
+
 // What the child reports, in the first byte of its message.
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
@@ -133,6 +163,7 @@ std::string loadInChild(const std::string& menuPath) {
     inputs::recordLibraryReads(&read);
     char report = treeReport;
     std::string payload;
+    const UserCollation collation(&read);
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
     if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {

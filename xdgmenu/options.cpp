@@ -33,6 +33,8 @@ constexpr OptionRow optionRows[] = {
     {"exclude", 0, Takes::value, "GLOB", "leave out entries whose desktop-file id matches GLOB"},
     {"prepend", 0, Takes::value, "FILE", "put FILE's items, in the menu's own syntax, first"},
     {"append", 0, Takes::value, "FILE", "put FILE's items, in the menu's own syntax, last"},
+    {"desktop", 0, Takes::value, "NAME", "judge OnlyShowIn/NotShowIn for NAME, not XDG_CURRENT_DESKTOP"},
+    {"once", 0, Takes::nothing, "", "show each program only at its first place in the menu"},
     {"help", 'h', Takes::nothing, "", "show this help"},
     {"version", 0, Takes::nothing, "", "show the version"},
 };
@@ -69,6 +71,8 @@ std::string apply(const OptionRow& row, const std::string& value, Options& optio
     else if (name == "exclude") options.excludes.push_back(value);
     else if (name == "prepend") options.prepend.push_back(value);
     else if (name == "append") options.append.push_back(value);
+    else if (name == "desktop") options.desktop = value;
+    else if (name == "once") options.once = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
     return {};

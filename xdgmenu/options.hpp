@@ -2,6 +2,7 @@
 // window manager's name, and the words that are not options.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Options {
     std::vector<std::string> excludes;  // desktop-file id globs
     std::vector<std::string> prepend;   // files of the user's own items, in order
     std::vector<std::string> append;
+    // --desktop: the desktops OnlyShowIn and NotShowIn are judged for, in
+    // place of XDG_CURRENT_DESKTOP's; none when not given (empty: no desktop).
+    std::optional<std::string> desktop;
+    bool once = false;  // each desktop-file id at its first place only
     std::string error;  // a message naming the option that is wrong; the rest is then unset
 };
 

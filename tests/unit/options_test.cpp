@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "options.hpp"
 
 namespace {
@@ -58,6 +62,18 @@ TEST(Options, ValuesAndRepeats) {
     EXPECT_TRUE(o.actions && o.noCache && o.watch && o.help && o.version);
     EXPECT_EQ(o.onChange, "jwm -reload");
     EXPECT_FALSE(o.noSvg);
+}
+
+TEST(Options, DesktopNotGivenIsNotEmpty) {
+    const std::pair<std::vector<const char*>, std::optional<std::string>> cases[] = {
+        {{"jwm"}, std::nullopt},
+        {{"--desktop=", "jwm"}, ""},
+        {{"--desktop", "KDE:GNOME", "jwm"}, "KDE:GNOME"},
+        {{"--desktop=LXDE", "jwm", "--desktop", "XFCE"}, "XFCE"},
+    };
+    for (const auto& [argv, desktop] : cases) EXPECT_EQ(parse(argv).desktop, desktop);
+    EXPECT_FALSE(parse({"jwm"}).once);
+    EXPECT_TRUE(parse({"jwm", "--once"}).once);
 }
 
 TEST(Options, ErrorsNameTheOption) {

@@ -74,6 +74,19 @@ TEST(LeaveOut, NoGlobsOrNoMatchChangeNothing) {
     }
 }
 
+TEST(LeaveOutRepeats, EachIdStaysAtItsFirstPlaceDepthFirst) {
+    Directory root;
+    root.items = items(directory("A", items(directory("A1", items(entry("x"))), entry("y"))), plain(S),
+                       directory("B", items(entry("x"), plain(S), entry("z"))), plain(S),
+                       directory("C", items(entry("y"), entry("x"))), plain(S), entry("z"), entry("w"), entry("w"));
+    xdgmenu::leaveOutRepeats(root);
+    // B loses its first item and the separator after it; C is left empty and
+    // goes, and of the two separators around it one is written
+    EXPECT_EQ(icewm(root),
+              "\nmenu \"A\" - {\n    menu \"A1\" - {\n        prog \"x\" \"\" x\n    }\n    prog \"y\" \"\" y\n}\n"
+              "separator\nmenu \"B\" - {\n    prog \"z\" \"\" z\n}\nseparator\nprog \"w\" \"\" w\n\n");
+}
+
 TEST(UserFiles, ExcludeGlobsOneALineWithoutCommentsAndBlanks) {
     EXPECT_EQ(xdgmenu::excludeGlobs("# media\nvlc-open*.desktop\n\n  *screensaver*\t\r\n   # indented\n \nlast"),
               (std::vector<std::string>{"vlc-open*.desktop", "*screensaver*", "last"}));
