@@ -9,8 +9,7 @@ namespace xdgmenu {
 namespace {
 
 bool matchesAny(const std::string& id, const std::vector<std::string>& globs) {
-    return std::any_of(globs.begin(), globs.end(),
-                       [&](const std::string& glob) { return ::fnmatch(glob.c_str(), id.c_str(), 0) == 0; });
+    return std::any_of(globs.begin(), globs.end(), [&](const std::string& glob) { return excludes(glob, id); });
 }
 
 bool isShown(const menutree::Item& item) {
@@ -46,6 +45,8 @@ bool isGone(menutree::Item& item, const std::vector<std::string>& globs) {
 }
 
 }  // namespace
+
+bool excludes(const std::string& glob, const std::string& id) { return ::fnmatch(glob.c_str(), id.c_str(), 0) == 0; }
 
 void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs) {
     if (!globs.empty()) leaveOutFrom(directory, globs);

@@ -15,4 +15,7 @@ namespace xdgmenu {
 // leaves none there. Submenus that lose nothing stay as they are.
 void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs);
 
+// Whether the shell glob takes the desktop-file id.
+bool excludes(const std::string& glob, const std::string& id);
+
 }  // namespace xdgmenu

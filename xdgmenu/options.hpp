@@ -23,6 +23,9 @@ struct Options {
     std::vector<std::string> excludes;  // desktop-file id globs
     std::vector<std::string> prepend;   // files of the user's own items, in order
     std::vector<std::string> append;
+    bool onlyXdgDataDirs = false;  // no Flatpak or Snap folders added to XDG_DATA_DIRS
+    bool why = false;
+    std::vector<std::string> whyIds;  // with --why: the desktop-file ids asked about; empty: all
     std::string error;  // a message naming the option that is wrong; the rest is then unset
 };
 
