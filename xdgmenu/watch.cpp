@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "common.hpp"
+#include "datafolders.hpp"
 #include "held.hpp"
 #include "icontheme.hpp"
 #include "menutree.hpp"
@@ -227,11 +228,6 @@ for (const std::string& file : rewrite.read) watchPath(w, {file, 0}, fresh);
 gboolean endWatch(gpointer data) {
     g_main_loop_quit(static_cast<GMainLoop*>(data));
     return G_SOURCE_CONTINUE;
-}
-
-std::string dataHome() {
-    const std::string value = common::getenv("XDG_DATA_HOME");
-    return value.empty() ? common::getenv("HOME") + "/.local/share" : value;
 }
 
 std::vector<std::string> listed(const std::string& variable, const std::string& fallback) {
