@@ -27,10 +27,10 @@ int writeAll(int fd, const std::string& bytes) {
     return 0;
 }
 
-// Runs that always go to the full program: those that write no menu, those
+// Runs that always go to the full program: those that write no menu (--why among them), those
 // asked not to use the cache, and those whose writing the full program does.
 bool cacheable(const xdgmenu::Options& options) {
-    return options.error.empty() && !options.help && !options.version && !options.noCache && !options.watch &&
+    return options.error.empty() && !options.help && !options.version && !options.why && !options.noCache && !options.watch &&
            options.output.empty() && !options.windowManager.empty();
 }
 

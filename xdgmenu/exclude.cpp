@@ -14,8 +14,7 @@ namespace {
 using Goes = std::function<bool(const menutree::Entry&)>;
 
 bool matchesAny(const std::string& id, const std::vector<std::string>& globs) {
-    return std::any_of(globs.begin(), globs.end(),
-                       [&](const std::string& glob) { return ::fnmatch(glob.c_str(), id.c_str(), 0) == 0; });
+    return std::any_of(globs.begin(), globs.end(), [&](const std::string& glob) { return excludes(glob, id); });
 }
 
 bool isShown(const menutree::Item& item) {
@@ -51,6 +50,8 @@ bool isGone(menutree::Item& item, const Goes& goes) {
 }
 
 }  // namespace
+
+bool excludes(const std::string& glob, const std::string& id) { return ::fnmatch(glob.c_str(), id.c_str(), 0) == 0; }
 
 void leaveOut(menutree::Directory& directory, const std::vector<std::string>& globs) {
     if (!globs.empty())

@@ -18,5 +18,7 @@ void leaveOut(menutree::Directory& directory, const std::vector<std::string>& gl
 // Takes out every entry whose desktop-file id came before, in the order the
 // menu is written (depth first), the same way.
 void leaveOutRepeats(menutree::Directory& directory);
+// Whether the shell glob takes the desktop-file id.
+bool excludes(const std::string& glob, const std::string& id);
 
 }  // namespace xdgmenu

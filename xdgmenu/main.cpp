@@ -15,6 +15,7 @@
 
 #include "cache.hpp"
 #include "common.hpp"
+#include "datafolders.hpp"
 #include "exclude.hpp"
 #include "formats/formats.hpp"
 #include "icons.hpp"
@@ -25,6 +26,7 @@
 #include "output.hpp"
 #include "userfiles.hpp"
 #include "watch.hpp"
+#include "why.hpp"
 #include "xdgmenu.hpp"
 
 namespace {
@@ -158,6 +160,7 @@ struct Settled {
     std::vector<std::string> prepend;   // --prepend and --append files, read with each build
     std::vector<std::string> append;
     std::string configHome;
+    std::vector<inputs::Input> exportFolders;  // looked at to settle XDG_DATA_DIRS, with their states then
 };
 
 // What one build of the menu gave.
@@ -178,41 +181,80 @@ Built failure(std::string failureLine, std::string message, int status = 1) {
     return built;
 }
 
+// The --exclude globs, then the exclude file's, read now; none, with the
+// message in failure, when the file cannot be read.
+std::vector<xdgmenu::Exclusion> readExclusions(const Settled& settled, inputs::Inputs& read, std::string& failure) {
+    std::vector<xdgmenu::Exclusion> exclusions;
+    for (const std::string& glob : settled.excludes) exclusions.push_back({glob, "--exclude"});
+    const std::string excludePath = xdgmenu::excludeFilePath(settled.configHome);
+    inputs::add(read, excludePath);
+    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
+    if (!excludeFile.failure.empty()) {
+        failure = "wm-xdgmenu: " + excludeFile.failure + "\n";
+        return {};
+    }
+    for (xdgmenu::ExcludeGlob& glob : xdgmenu::excludeGlobs(excludeFile.text))
+        exclusions.push_back({std::move(glob.glob), excludePath + ":" + std::to_string(glob.line) + ":"});
+    return exclusions;
+}
+
+// The menu file found now and the menu library's tree of it, or the failure
+// that ends the run.
+struct MenuLoad {
+    std::optional<Built> failed;
+    std::string menuPath;
+    menutree::Loaded loaded;
+};
+
+MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
+    MenuLoad load;
+    const std::string userMenu = settled.configHome + "/menus/applications.menu";
+    inputs::add(read, userMenu);
+    load.menuPath = common::exists(userMenu) ? userMenu : systemMenu;
+    inputs::add(read, load.menuPath);
+    if (!common::exists(load.menuPath)) {
+        std::optional<std::string> found = desktopMenu(settled.configHome, read);
+        if (!found) {
+            load.failed = failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+            return load;
+        }
+        load.menuPath = *found;
+    }
+    if (!common::exists(load.menuPath)) {  // gone since found
+        load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
+        return load;
+    }
+    load.loaded = menutree::load(load.menuPath);
+    menutree::Loaded& loaded = load.loaded;
+    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
+    if (loaded.readChanged) read.unsteady = true;
+    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
+    if (!loaded.failure.empty()) {
+        load.failed = failure("", "wm-xdgmenu: " + loaded.failure + "\n");
+        load.failed->libraryMessages = std::move(loaded.messages);
+    }
+    return load;
+}
+
 // The menu file found now, the menu library's tree of it, and the text of the tree.
 // Each file and folder it reads is recorded in `read`.
 Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     const xdgmenu::Format* format = settled.format;
-    std::vector<std::string> excludes = settled.excludes;
-    const std::string excludePath = xdgmenu::excludeFilePath(settled.configHome);
-    inputs::add(read, excludePath);
-    const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
-    if (!excludeFile.failure.empty()) return failure("", "wm-xdgmenu: " + excludeFile.failure + "\n");
-    for (std::string& glob : xdgmenu::excludeGlobs(excludeFile.text)) excludes.push_back(std::move(glob));
+    for (const inputs::Input& input : settled.exportFolders) inputs::add(read, input.path, input.state);
+    std::string unreadable;
+    std::vector<std::string> excludes;
+    for (xdgmenu::Exclusion& exclusion : readExclusions(settled, read, unreadable))
+        excludes.push_back(std::move(exclusion.glob));
+    if (!unreadable.empty()) return failure("", unreadable);
     std::string prepended, appended;
     for (auto [paths, items] : {std::pair{&settled.prepend, &prepended}, std::pair{&settled.append, &appended}})
         if (std::string message = readUserItems(*paths, *format, *items, read); !message.empty())
             return failure("", message);
 
-    const std::string userMenu = settled.configHome + "/menus/applications.menu";
-    inputs::add(read, userMenu);
-    std::string menuPath = common::exists(userMenu) ? userMenu : systemMenu;
-    inputs::add(read, menuPath);
-    if (!common::exists(menuPath)) {
-        std::optional<std::string> found = desktopMenu(settled.configHome, read);
-        if (!found) return failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
-        menuPath = *found;
-    }
-    if (!common::exists(menuPath)) return failure("File not found : " + menuPath + "\n\n", "", 0);  // gone since found
-
-    menutree::Loaded loaded = menutree::load(menuPath);
-    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
-    if (loaded.readChanged) read.unsteady = true;
-    if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
-    if (!loaded.failure.empty()) {
-        Built failed = failure("", "wm-xdgmenu: " + loaded.failure + "\n");
-        failed.libraryMessages = std::move(loaded.messages);
-        return failed;
-    }
+    MenuLoad load = loadMenu(settled, read);
+    if (load.failed) return std::move(*load.failed);
+    const std::string& menuPath = load.menuPath;
+    menutree::Loaded& loaded = load.loaded;
     Built built;
     built.libraryMessages = std::move(loaded.messages);
     if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
@@ -278,6 +320,24 @@ xdgmenu::Rewrite writeToFile(const std::string& file, const Built& built) {
     return rewrite;
 }
 
+// --why: the lines for the desktop files of the data folders, judged against
+// the menu as a run would build it now; a menu that cannot be loaded fails as
+// a run does.
+int explain(const Settled& settled, const std::vector<std::string>& ids) {
+    inputs::Inputs unused;  // --why is not kept in the cache
+    std::string unreadable;
+    const std::vector<xdgmenu::Exclusion> exclusions = readExclusions(settled, unused, unreadable);
+    if (!unreadable.empty()) return writeOut(failure("", unreadable));
+    MenuLoad load = loadMenu(settled, unused);
+    if (load.failed) return writeOut(*load.failed);
+    writeError(load.loaded.messages);
+    std::string unknown;
+    const menutree::Directory* root = load.loaded.root ? &*load.loaded.root : nullptr;
+    write(xdgmenu::whyLines(xdgmenu::dataFolders(), root, exclusions, ids, unknown));
+    writeError(unknown);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -305,6 +365,21 @@ int main(int argc, char** argv) {
     // The cache key above holds the run's own environment and arguments.
     if (options.desktop) ::setenv("XDG_CURRENT_DESKTOP", options.desktop->c_str(), 1);
 
+    // Before the libraries read the data folders: GLib reads XDG_DATA_DIRS once.
+    std::vector<inputs::Input> exportFolders;
+    if (!options.onlyXdgDataDirs) {
+        xdgmenu::ExportFolders exports =
+            xdgmenu::withExportFolders(common::getenv("XDG_DATA_DIRS"), xdgmenu::dataHome(), options.watch);
+        if (exports.dataDirs) ::setenv("XDG_DATA_DIRS", exports.dataDirs->c_str(), 1);
+        exportFolders = std::move(exports.checked);
+    }
+
+    Settled settled;
+    settled.configHome = configurationHome();
+    settled.excludes = options.excludes;
+    settled.exportFolders = std::move(exportFolders);
+    if (options.why) return explain(settled, options.whyIds);
+
     const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
     if (!format) {
         const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
@@ -314,7 +389,6 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    Settled settled;
     settled.format = format;
     settled.iconLookupFlags = options.noSvg ? 1 : 0;
     settled.iconTheme = options.iconTheme;
@@ -322,10 +396,8 @@ int main(int argc, char** argv) {
     settled.pipe = options.pipe;
     settled.actions = options.actions;
     settled.once = options.once;
-    settled.excludes = options.excludes;
     settled.prepend = options.prepend;
     settled.append = options.append;
-    settled.configHome = configurationHome();
 
     if (options.output.empty()) {
         // Every file and folder the output depends on, for the cache: recorded

@@ -35,6 +35,8 @@ constexpr OptionRow optionRows[] = {
     {"append", 0, Takes::value, "FILE", "put FILE's items, in the menu's own syntax, last"},
     {"desktop", 0, Takes::value, "NAME", "judge OnlyShowIn/NotShowIn for NAME, not XDG_CURRENT_DESKTOP"},
     {"once", 0, Takes::nothing, "", "show each program only at its first place in the menu"},
+    {"only-xdg-data-dirs", 0, Takes::nothing, "", "read XDG_DATA_DIRS as set, without Flatpak's and Snap's"},
+    {"why", 0, Takes::nothing, "", "tell where each desktop file (or each ID named) is, or why not"},
     {"help", 'h', Takes::nothing, "", "show this help"},
     {"version", 0, Takes::nothing, "", "show the version"},
 };
@@ -73,6 +75,8 @@ std::string apply(const OptionRow& row, const std::string& value, Options& optio
     else if (name == "append") options.append.push_back(value);
     else if (name == "desktop") options.desktop = value;
     else if (name == "once") options.once = true;
+    else if (name == "only-xdg-data-dirs") options.onlyXdgDataDirs = true;
+    else if (name == "why") options.why = true;
     else if (name == "help") options.help = true;
     else if (name == "version") options.version = true;
     return {};
@@ -133,8 +137,14 @@ Options parseOptions(int argc, const char* const* argv) {
     const bool runs = !options.help && !options.version;
     if (runs && options.watch && options.output.empty()) return failed("--watch needs -o FILE, the file it keeps up to date");
     if (runs && !options.onChange.empty() && !options.watch) return failed("--on-change needs --watch");
+    if (runs && options.why && !options.output.empty()) return failed("--why writes to standard output, not to -o FILE");
     const std::vector<std::string> words =
         common::splitArgumentLine(common::argumentLine(static_cast<int>(plainWords.size()), plainWords.data()));
+    if (options.why) {
+        // The words are the ids asked about; no window manager is needed.
+        if (words.size() >= 2) options.whyIds.assign(words.begin() + 1, words.end());
+        return options;
+    }
     if (words.size() >= 2) options.windowManager = words[1];
     options.noSvg = words.size() == 3;
     return options;
@@ -147,7 +157,8 @@ std::string optionsHelp() {
         line += row.shortName ? std::string("-") + row.shortName + ", " : std::string("    ");
         line += "--" + std::string(row.longName);
         if (row.takes == Takes::value) line += " " + std::string(row.valueName);
-        line += common::spaces(26 - static_cast<long>(line.size()));
+        // A name too long for its column puts the help on a line of its own.
+        line += line.size() < 26 ? common::spaces(26 - static_cast<long>(line.size())) : "\n" + common::spaces(26);
         text += line + std::string(row.help) + "\n";
     }
     return text;

@@ -28,6 +28,9 @@ struct Options {
     // place of XDG_CURRENT_DESKTOP's; none when not given (empty: no desktop).
     std::optional<std::string> desktop;
     bool once = false;  // each desktop-file id at its first place only
+    bool onlyXdgDataDirs = false;  // no Flatpak or Snap folders added to XDG_DATA_DIRS
+    bool why = false;
+    std::vector<std::string> whyIds;  // with --why: the desktop-file ids asked about; empty: all
     std::string error;  // a message naming the option that is wrong; the rest is then unset
 };
 

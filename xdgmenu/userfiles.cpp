@@ -49,12 +49,14 @@ FileText readExcludeFile(const std::string& path) {
     return readRegularFile(path);
 }
 
-std::vector<std::string> excludeGlobs(std::string_view text) {
-    std::vector<std::string> globs;
+std::vector<ExcludeGlob> excludeGlobs(std::string_view text) {
+    std::vector<ExcludeGlob> globs;
+    int number = 0;
     for (const std::string& line : common::split(text, '\n')) {
+        ++number;
         const std::size_t first = line.find_first_not_of(" \t\r");
         if (first == std::string::npos || line[first] == '#') continue;
-        globs.push_back(line.substr(first, line.find_last_not_of(" \t\r") + 1 - first));
+        globs.push_back({line.substr(first, line.find_last_not_of(" \t\r") + 1 - first), number});
     }
     return globs;
 }

@@ -19,8 +19,14 @@ std::string excludeFilePath(const std::string& configHome);
 // The exclude file's text; a file that is not there is the empty text.
 FileText readExcludeFile(const std::string& path);
 // The globs of an exclude file's text: one a line, blanks around it left out,
-// blank lines and lines starting with "#" skipped.
-std::vector<std::string> excludeGlobs(std::string_view text);
+// blank lines and lines starting with "#" skipped; each with its line number
+// (from 1), for --why to name.
+struct ExcludeGlob {
+    std::string glob;
+    int line = 0;
+    bool operator==(const ExcludeGlob&) const = default;
+};
+std::vector<ExcludeGlob> excludeGlobs(std::string_view text);
 
 // The text of a --prepend or --append file, which must be there.
 FileText readItemsFile(const std::string& path);

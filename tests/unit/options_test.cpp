@@ -76,6 +76,16 @@ TEST(Options, DesktopNotGivenIsNotEmpty) {
     EXPECT_TRUE(parse({"jwm", "--once"}).once);
 }
 
+// With --why every word is an id asked about, a window manager's name too.
+TEST(Options, WhyTakesTheWordsAsIds) {
+    const xdgmenu::Options o = parse({"vlc", "--why", "--only-xdg-data-dirs", "gimp.desktop", "jwm"});
+    EXPECT_EQ(o.error, "");
+    EXPECT_TRUE(o.why && o.onlyXdgDataDirs);
+    EXPECT_EQ(o.whyIds, (std::vector<std::string>{"vlc", "gimp.desktop", "jwm"}));
+    EXPECT_EQ(o.windowManager, "");
+    EXPECT_TRUE(parse({"--why"}).whyIds.empty());
+}
+
 TEST(Options, ErrorsNameTheOption) {
     const std::pair<std::vector<const char*>, std::string> cases[] = {
         {{"--bogus", "jwm"}, "unknown option --bogus"},
@@ -89,6 +99,7 @@ TEST(Options, ErrorsNameTheOption) {
         {{"--watch", "jwm"}, "--watch needs -o FILE, the file it keeps up to date"},
         {{"-o", "F", "--on-change", "true", "jwm"}, "--on-change needs --watch"},
         {{"--icon-size=24px", "jwm"}, "--icon-size takes a size in pixels from 1 to 4096, not '24px'"},
+        {{"--why", "-o", "F"}, "--why writes to standard output, not to -o FILE"},
     };
     for (const auto& [argv, message] : cases) {
         const xdgmenu::Options o = parse(argv);

@@ -89,7 +89,7 @@ TEST(LeaveOutRepeats, EachIdStaysAtItsFirstPlaceDepthFirst) {
 
 TEST(UserFiles, ExcludeGlobsOneALineWithoutCommentsAndBlanks) {
     EXPECT_EQ(xdgmenu::excludeGlobs("# media\nvlc-open*.desktop\n\n  *screensaver*\t\r\n   # indented\n \nlast"),
-              (std::vector<std::string>{"vlc-open*.desktop", "*screensaver*", "last"}));
+              (std::vector<xdgmenu::ExcludeGlob>{{"vlc-open*.desktop", 2}, {"*screensaver*", 4}, {"last", 7}}));
     EXPECT_TRUE(xdgmenu::excludeGlobs("").empty());
 }
 

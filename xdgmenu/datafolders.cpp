@@ -1,0 +1,57 @@
+#include "datafolders.hpp"
+
+#include "common.hpp"
+
+namespace xdgmenu {
+
+namespace {
+
+constexpr const char* defaultDataDirs = "/usr/local/share:/usr/share";
+
+std::string withoutFinalSlashes(std::string path) {
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return path;
+}
+
+bool listed(const std::vector<std::string>& folders, const std::string& folder) {
+    for (const std::string& item : folders)
+        if (withoutFinalSlashes(item) == folder) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string dataHome() {
+    const std::string value = common::getenv("XDG_DATA_HOME");
+    return value.empty() ? common::getenv("HOME") + "/.local/share" : value;
+}
+
+ExportFolders withExportFolders(const std::string& dataDirs, const std::string& home, bool evenAbsent) {
+    ExportFolders result;
+    const std::string current = dataDirs.empty() ? defaultDataDirs : dataDirs;
+    const std::vector<std::string> folders = common::split(current, ':');
+    const auto wanted = [&](const std::string& folder) {
+        const inputs::State state = inputs::stateOf(folder);
+        result.checked.push_back({folder, state});
+        return (evenAbsent || state.kind == inputs::State::folder) && !listed(folders, folder);
+    };
+    std::string before;
+    for (const std::string& folder : {withoutFinalSlashes(home) + "/flatpak/exports/share",
+                                      std::string("/var/lib/flatpak/exports/share")})
+        if (wanted(folder)) before += folder + ":";
+    std::string after;
+    if (const std::string snap = "/var/lib/snapd/desktop"; wanted(snap)) after = ":" + snap;
+    if (!before.empty() || !after.empty()) result.dataDirs = before + current + after;
+    return result;
+}
+
+std::vector<std::string> dataFolders() {
+    std::vector<std::string> folders{dataHome()};
+    std::string dirs = common::getenv("XDG_DATA_DIRS");
+    if (dirs.empty()) dirs = defaultDataDirs;
+    for (const std::string& dir : common::split(dirs, ':'))
+        if (!dir.empty()) folders.push_back(dir);
+    return folders;
+}
+
+}  // namespace xdgmenu
