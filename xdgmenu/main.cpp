@@ -109,9 +109,10 @@ std::string readUserItems(const std::vector<std::string>& paths, const xdgmenu::
     return {};
 }
 
+const std::string usageLine = "Usage: wm-xdgmenu [OPTION]... WINDOW-MANAGER [no-svg]\n";
+
 std::string usage() {
-    std::string text =
-        "Usage: wm-xdgmenu [OPTION]... WINDOW-MANAGER [no-svg]\n"
+    std::string text = usageLine +
         "Writes the desktop's XDG application menu (applications.menu) as a menu for\n"
         "WINDOW-MANAGER on standard output. Any one word after the name keeps SVG files\n"
         "out of icon lookups. Options may stand before or after the name; -- ends them.\n"
@@ -156,6 +157,7 @@ struct Settled {
 struct Built {
     std::optional<std::string> text;  // the whole output; none when the build failed
     std::string failureLine;          // the line scripts look for, on standard output without -o
+    std::string failureDocument;      // with --pipe: what the window manager reads in its place
     std::string message;              // for standard error
     std::string libraryMessages;      // what the menu library wrote, for standard error first
     std::string notice;               // for standard error beside a menu built (entries left out, the theme)
@@ -171,6 +173,20 @@ Built failure(std::string failureLine, std::string message, int status = 1) {
     built.message = std::move(message);
     built.status = status;
     return built;
+}
+
+// A pipe menu the window manager reads whole, when there is no desktop menu:
+// its one item says what to install, beside the user's own items. Empty for
+// a run that writes no pipe menu, or a format that has no such item.
+std::string noMenuDocument(const Settled& settled, const std::string& prepended, const std::string& appended) {
+    if (!settled.pipe || !settled.format->noticeItem) return {};
+    xdgmenu::Run run;
+    run.format = settled.format;
+    run.baseDepth = settled.format->baseDepth;
+    run.pipe = true;
+    run.prepended = prepended;
+    run.appended = appended;
+    return xdgmenu::noticeMenuText(run, "No applications menu: install lxmenu-data");
 }
 
 // The menu file found now, the menu library's tree of it, and the text of the tree.
@@ -194,7 +210,11 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     inputs::add(read, menuPath);
     if (!common::exists(menuPath)) {
         std::optional<std::string> found = desktopMenu(settled.configHome, read);
-        if (!found) return failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+        if (!found) {
+            Built none = failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+            none.failureDocument = noMenuDocument(settled, prepended, appended);
+            return none;
+        }
         menuPath = *found;
     }
     if (!common::exists(menuPath)) return failure("File not found : " + menuPath + "\n\n", "", 0);  // gone since found
@@ -251,7 +271,7 @@ int writeOut(const Built& built) {
         write(*built.text);
         return 0;
     }
-    write(built.failureLine);
+    write(built.failureDocument.empty() ? built.failureLine : built.failureDocument);
     writeError(built.message);
     return built.status;
 }
@@ -306,10 +326,18 @@ int main(int argc, char** argv) {
     if (!format) {
         const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
         if (options.output.empty()) write(unsupported);
-        writeError((options.output.empty() ? "" : unsupported) +
+        writeError((options.output.empty() ? "" : unsupported) + (options.windowManager.empty() ? usageLine : "") +
                    "Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;
     }
+    // Any one word keeps SVG files out; a window manager's name there is more
+    // likely a second menu asked for than that.
+    const std::string warning =
+        options.noSvg && xdgmenu::formatNamed(options.noSvgWord)
+            ? "wm-xdgmenu: '" + options.noSvgWord + "' after the window manager's name only keeps SVG icons out; " +
+                  "one run writes one window manager's menu\n"
+            : "";
+    writeError(warning);
 
     Settled settled;
     settled.format = format;
@@ -333,7 +361,8 @@ int main(int argc, char** argv) {
         const int status = writeOut(built);
         if (built.text && !options.noCache) {
             inputs::addLoadedObjects(read);
-            cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {*built.text, built.libraryMessages + built.notice});
+            cache::store(cacheKey, read, start.tv_sec, start.tv_nsec,
+                         {*built.text, warning + built.libraryMessages + built.notice});
         }
         return status;
     }
