@@ -44,9 +44,9 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<separator/>\n"; }
 
-// An item without an action: Openbox shows it and choosing it does nothing.
+// A separator with a label is a heading: shown, and nothing to choose.
 void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
-    out.text += indentation(depth) + "<item label=\"" + label(text) + "\"/>\n";
+    out.text += indentation(depth) + "<separator label=\"" + common::escapeXml(text) + "\"/>\n";
 }
 
 // A pipe menu is one document: the items inside <openbox_pipe_menu>.

@@ -42,9 +42,9 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "Separator {}\n"; }
 
-// An entry without actions: pekwm shows it and does nothing when it is chosen.
+// pekwm leaves out an entry without actions: this one runs a command that does nothing.
 void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
-    out.text += indentation(depth) + "Entry = \"" + common::escapePekwmLabel(text) + "\" { Actions = \"\" }\n";
+    out.text += indentation(depth) + "Entry = \"" + common::escapePekwmLabel(text) + "\" { Actions = \"Exec true &\" }\n";
 }
 
 // A Dynamic action reads the command's output as one "Dynamic { ... }" section.
