@@ -224,6 +224,46 @@ for (const std::string& file : rewrite.read) watchPath(w, {file, 0}, fresh);
     w.monitors = std::move(fresh);
 }
 
+// The socket of the local X display that DISPLAY names (":0", ":0.0",
+// "unix:0"): the X server makes it as it starts and removes it as it ends.
+// Empty for no display, or one reached over the network.
+std::string displaySocket(const std::string& display) {
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return {};
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix") return {};
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return {};
+    return "/tmp/.X11-unix/X" + number;
+}
+
+// The X display the watch was started on, which it ends with: a watcher
+// started from a session's start-up file goes with the session's X server,
+// and the next login starts a fresh one.
+struct Display {
+    GMainLoop* loop = nullptr;
+    std::string socket;
+    struct stat found {};
+};
+
+bool displayGone(const Display& d) {
+    struct stat now;
+    return ::stat(d.socket.c_str(), &now) != 0 || now.st_dev != d.found.st_dev || now.st_ino != d.found.st_ino;
+}
+
+// Any change in the sockets' folder: the display's socket gone, or made anew
+// by another X server (one that ended without removing it), ends the watch.
+void displayEvent(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data) {
+    const Display& d = *static_cast<Display*>(data);
+    if (displayGone(d)) g_main_loop_quit(d.loop);
+}
+
+void releaseMonitor(GFileMonitor* monitor) {
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+}
+using HeldMonitor = Held<GFileMonitor, releaseMonitor>;
+
 gboolean endWatch(gpointer data) {
     g_main_loop_quit(static_cast<GMainLoop*>(data));
     return G_SOURCE_CONTINUE;
@@ -319,8 +359,20 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     // A file being replaced is whole at every moment: ending is only leaving the loop.
     const guint signals[] = {g_unix_signal_add(SIGTERM, endWatch, w.loop), g_unix_signal_add(SIGINT, endWatch, w.loop),
                              g_unix_signal_add(SIGHUP, endWatch, w.loop)};
-    rearm(w);
-    g_main_loop_run(w.loop);
+    Display display;
+    display.loop = w.loop;
+    display.socket = displaySocket(common::getenv("DISPLAY"));
+    HeldMonitor displayMonitor(nullptr);
+    if (!display.socket.empty() && ::stat(display.socket.c_str(), &display.found) == 0) {
+        const HeldFile folder(g_file_new_for_path(parentOf(display.socket).c_str()));
+        displayMonitor.object = g_file_monitor_directory(folder.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+        if (displayMonitor.object)
+            g_signal_connect(displayMonitor.object, "changed", G_CALLBACK(displayEvent), &display);
+    }
+    if (!displayMonitor.object || !displayGone(display)) {
+        rearm(w);
+        g_main_loop_run(w.loop);
+    }
     for (guint source : signals) g_source_remove(source);
     if (w.timer) g_source_remove(w.timer);
     w.tree = nullptr;
