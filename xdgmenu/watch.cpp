@@ -341,8 +341,12 @@ paths.push_back({userGtk3Settings(), 0});
 
 int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     const int claimed = claim(settings.output);
+    // A start-up file that runs again (awesome runs rc.lua on each restart)
+    // leaves it to the first watcher without a word in the session's log;
+    // someone at a terminal is told why this one ends at once.
     if (claimed == -1) {
-        writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
+        if (::isatty(STDERR_FILENO))
+            writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
         return 0;
     }
     Watch absolute = settings;  // the monitors report absolute paths
