@@ -118,9 +118,10 @@ std::string readUserItems(const std::vector<std::string>& paths, const xdgmenu::
     return {};
 }
 
+const std::string usageLine = "Usage: wm-xdgmenu [OPTION]... WINDOW-MANAGER [no-svg]\n";
+
 std::string usage() {
-    std::string text =
-        "Usage: wm-xdgmenu [OPTION]... WINDOW-MANAGER [no-svg]\n"
+    std::string text = usageLine +
         "Writes the desktop's XDG application menu (applications.menu) as a menu for\n"
         "WINDOW-MANAGER on standard output. Any one word after the name keeps SVG files\n"
         "out of icon lookups. Options may stand before or after the name; -- ends them.\n"
@@ -167,6 +168,7 @@ struct Settled {
 struct Built {
     std::optional<std::string> text;  // the whole output; none when the build failed
     std::string failureLine;          // the line scripts look for, on standard output without -o
+    std::string failureDocument;      // with --pipe: what the window manager reads in its place
     std::string message;              // for standard error
     std::string libraryMessages;      // what the menu library wrote, for standard error first
     std::string notice;               // for standard error beside a menu built (entries left out, the theme)
@@ -179,6 +181,20 @@ Built failure(std::string failureLine, std::string message, int status = 1) {
     built.message = std::move(message);
     built.status = status;
     return built;
+}
+
+// A pipe menu the window manager reads whole, when there is no desktop menu:
+// its one item says what to install, beside the user's own items. Empty for
+// a run that writes no pipe menu, or a format that has no such item.
+std::string noMenuDocument(const Settled& settled, const std::string& prepended, const std::string& appended) {
+    if (!settled.pipe || !settled.format->noticeItem) return {};
+    xdgmenu::Run run;
+    run.format = settled.format;
+    run.baseDepth = settled.format->baseDepth;
+    run.pipe = true;
+    run.prepended = prepended;
+    run.appended = appended;
+    return xdgmenu::noticeMenuText(run, "No applications menu: install lxmenu-data");
 }
 
 // The --exclude globs, then the exclude file's, read now; none, with the
@@ -202,6 +218,7 @@ std::vector<xdgmenu::Exclusion> readExclusions(const Settled& settled, inputs::I
 // that ends the run.
 struct MenuLoad {
     std::optional<Built> failed;
+    bool noMenu = false;  // no desktop menu is installed
     std::string menuPath;
     menutree::Loaded loaded;
 };
@@ -216,6 +233,7 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
         std::optional<std::string> found = desktopMenu(settled.configHome, read);
         if (!found) {
             load.failed = failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
+            load.noMenu = true;
             return load;
         }
         load.menuPath = *found;
@@ -252,6 +270,7 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
             return failure("", message);
 
     MenuLoad load = loadMenu(settled, read);
+    if (load.noMenu) load.failed->failureDocument = noMenuDocument(settled, prepended, appended);
     if (load.failed) return std::move(*load.failed);
     const std::string& menuPath = load.menuPath;
     menutree::Loaded& loaded = load.loaded;
@@ -295,7 +314,7 @@ int writeOut(const Built& built) {
         writeError(built.notice);
         return write(*built.text) ? 0 : 1;
     }
-    const bool written = write(built.failureLine);
+    const bool written = write(built.failureDocument.empty() ? built.failureLine : built.failureDocument);
     writeError(built.message);
     return written ? built.status : 1;
 }
@@ -384,10 +403,18 @@ int main(int argc, char** argv) {
     if (!format) {
         const std::string unsupported = "Unsupported window manager -- " + options.windowManager + "\n";
         if (options.output.empty() && !write(unsupported)) return 1;
-        writeError((options.output.empty() ? "" : unsupported) +
+        writeError((options.output.empty() ? "" : unsupported) + (options.windowManager.empty() ? usageLine : "") +
                    "Try 'wm-xdgmenu --help' for the window managers it knows.\n");
         return 1;
     }
+    // Any one word keeps SVG files out; a window manager's name there is more
+    // likely a second menu asked for than that.
+    const std::string warning =
+        options.noSvg && xdgmenu::formatNamed(options.noSvgWord)
+            ? "wm-xdgmenu: '" + options.noSvgWord + "' after the window manager's name only keeps SVG icons out; " +
+                  "one run writes one window manager's menu\n"
+            : "";
+    writeError(warning);
 
     settled.format = format;
     settled.iconLookupFlags = options.noSvg ? 1 : 0;
@@ -409,7 +436,8 @@ int main(int argc, char** argv) {
         const int status = writeOut(built);
         if (built.text && !options.noCache) {
             inputs::addLoadedObjects(read);
-            cache::store(cacheKey, read, start.tv_sec, start.tv_nsec, {*built.text, built.libraryMessages + built.notice});
+            cache::store(cacheKey, read, start.tv_sec, start.tv_nsec,
+                         {*built.text, warning + built.libraryMessages + built.notice});
         }
         return status;
     }

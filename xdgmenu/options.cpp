@@ -115,8 +115,17 @@ Options parseOptions(int argc, const char* const* argv) {
                 shown = word.substr(0, equals + 2);
             }
             row = findLong(name);
-        } else if (word.size() == 2) {
+        } else {
+            // -oFILE: the rest of the word is the value of a short option that takes one.
             row = findShort(word[1]);
+            if (row && word.size() > 2) {
+                if (row->takes == Takes::value) {
+                    attached = std::string(word.substr(2));
+                    shown = word.substr(0, 2);
+                } else {
+                    row = nullptr;
+                }
+            }
         }
         if (!row) return failed("unknown option " + std::string(shown));
         std::string value;
@@ -147,6 +156,7 @@ Options parseOptions(int argc, const char* const* argv) {
     }
     if (words.size() >= 2) options.windowManager = words[1];
     options.noSvg = words.size() == 3;
+    if (options.noSvg) options.noSvgWord = words[2];
     return options;
 }
 

@@ -14,6 +14,7 @@ struct Options {
     bool pipe = false;
     std::string windowManager;  // empty when none was named
     bool noSvg = false;         // the one extra word after the name
+    std::string noSvgWord;      // that word, as given
     std::string output;         // -o FILE; empty: standard output
     bool noCache = false;
     bool watch = false;

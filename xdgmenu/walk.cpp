@@ -15,6 +15,14 @@ std::string menuText(const Run& run, const menutree::Directory& root) {
 
 std::string emptyMenuText(const Run& run) { return run.format->frame(run, run.prepended + run.appended); }
 
+std::string noticeMenuText(const Run& run, const std::string& notice) {
+    Output out;
+    out.text = run.prepended;
+    run.format->noticeItem(run, notice, run.baseDepth, out);
+    out.text += run.appended;
+    return run.format->frame(run, std::move(out.text)) + out.definitions;
+}
+
 std::string lineItems(std::string&& text) {
     if (!text.empty() && text.back() != '\n') text += '\n';
     return std::move(text);

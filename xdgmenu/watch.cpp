@@ -1,5 +1,6 @@
 #include "watch.hpp"
 
+#include <gio/gio.h>
 #include <glib-unix.h>
 #include <glib.h>
 #include <sys/inotify.h>
@@ -20,6 +21,7 @@
 #include <set>
 #include <unordered_map>
 
+#include "common.hpp"
 #include "held.hpp"
 #include "output.hpp"
 
@@ -47,6 +49,49 @@ struct Folder {
     std::set<std::string> names;
 };
 
+// The socket of the local X display that DISPLAY names (":0", ":0.0",
+// "unix:0"): the X server makes it as it starts and removes it as it ends.
+// Empty for no display, or one reached over the network.
+std::string displaySocket(const std::string& display) {
+    const std::size_t colon = display.rfind(':');
+    if (colon == std::string::npos) return {};
+    const std::string host = display.substr(0, colon);
+    if (!host.empty() && host != "unix") return {};
+    const std::string number = display.substr(colon + 1, display.find('.', colon) - colon - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos) return {};
+    return "/tmp/.X11-unix/X" + number;
+}
+
+// The X display the watch was started on, which it ends with: a watcher
+// started from a session's start-up file goes with the session's X server,
+// and the next login starts a fresh one.
+struct Display {
+    GMainLoop* loop = nullptr;
+    std::string socket;
+    struct stat found {};
+};
+
+bool displayGone(const Display& d) {
+    struct stat now;
+    return ::stat(d.socket.c_str(), &now) != 0 || now.st_dev != d.found.st_dev || now.st_ino != d.found.st_ino;
+}
+
+// Any change in the sockets' folder: the display's socket gone, or made anew
+// by another X server (one that ended without removing it), ends the watch.
+void displayEvent(GFileMonitor*, GFile*, GFile*, GFileMonitorEvent, gpointer data) {
+    const Display& d = *static_cast<Display*>(data);
+    if (displayGone(d)) g_main_loop_quit(d.loop);
+}
+
+void releaseFile(GFile* file) { g_object_unref(file); }
+using HeldFile = Held<GFile, releaseFile>;
+
+void releaseMonitor(GFileMonitor* monitor) {
+    g_file_monitor_cancel(monitor);
+    g_object_unref(monitor);
+}
+using HeldMonitor = Held<GFileMonitor, releaseMonitor>;
+
 // The watch's whole state, set up in watch() and handed to GLib's callbacks.
 struct Watcher {
     const Watch& settings;
@@ -61,6 +106,7 @@ struct Watcher {
     std::unordered_map<int, Folder> folders;  // by watch descriptor
     guint pollSource = 0;
     bool polling = false;  // told once, when the watches gave out
+    const Display* display = nullptr;  // the X display it ends with; none when not started on one
     GPid command = 0;      // the --on-change command running; 0: none
     bool commandDue = false;
     Watcher(const Watch& s, const std::function<Rewrite()>& r) : settings(s), rewrite(r) {}
@@ -220,6 +266,8 @@ std::string watchReads(Watcher& w) {
 
 gboolean pollReads(gpointer data) {
     Watcher& w = *static_cast<Watcher*>(data);
+    // Without watches the display's socket is not watched either.
+    if (w.display && displayGone(*w.display)) g_main_loop_quit(w.loop);
     if (!w.timer && !inputs::unchanged(w.read)) changeSeen(w);
     return G_SOURCE_CONTINUE;
 }
@@ -319,8 +367,12 @@ int claim(const std::string& output) {
 
 int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     const int claimed = claim(settings.output);
+    // A start-up file that runs again (awesome runs rc.lua on each restart)
+    // leaves it to the first watcher without a word in the session's log;
+    // someone at a terminal is told why this one ends at once.
     if (claimed == -1) {
-        writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
+        if (::isatty(STDERR_FILENO))
+            writeError("wm-xdgmenu: " + settings.output + " is kept up to date by another wm-xdgmenu --watch already\n");
         return 0;
     }
     Watch absolute = settings;  // the events name absolute paths
@@ -337,8 +389,21 @@ int watch(const Watch& settings, const std::function<Rewrite()>& rewrite) {
     // A file being replaced is whole at every moment: ending is only leaving the loop.
     const guint signals[] = {g_unix_signal_add(SIGTERM, endWatch, w.loop), g_unix_signal_add(SIGINT, endWatch, w.loop),
                              g_unix_signal_add(SIGHUP, endWatch, w.loop)};
-    rearm(w);
-    g_main_loop_run(w.loop);
+    Display display;
+    display.loop = w.loop;
+    display.socket = displaySocket(common::getenv("DISPLAY"));
+    HeldMonitor displayMonitor(nullptr);
+    if (!display.socket.empty() && ::stat(display.socket.c_str(), &display.found) == 0) {
+        const HeldFile folder(g_file_new_for_path(parentOf(display.socket).c_str()));
+        displayMonitor.object = g_file_monitor_directory(folder.object, G_FILE_MONITOR_WATCH_MOVES, nullptr, nullptr);
+        if (displayMonitor.object)
+            g_signal_connect(displayMonitor.object, "changed", G_CALLBACK(displayEvent), &display);
+    }
+    if (!display.socket.empty() && display.found.st_ino != 0) w.display = &display;
+    if (!displayMonitor.object || !displayGone(display)) {
+        rearm(w);
+        g_main_loop_run(w.loop);
+    }
     for (guint source : signals) g_source_remove(source);
     if (w.timer) g_source_remove(w.timer);
     if (w.pollSource) g_source_remove(w.pollSource);

@@ -74,6 +74,9 @@ struct Format {
     std::size_t maxLine = 0;            // bytes of a line, its line feed not counted, the reader takes; 0: any
     // A file of the user's own items as it stands among the generated ones.
     std::string (*userItems)(std::string&& text) = lineItems;
+    // An item that shows the text and runs nothing, the one item of a pipe
+    // menu when the desktop has no menu; none for a format without a pipe menu.
+    void (*noticeItem)(const Run&, const std::string& text, int depth, Output&) = nullptr;
 };
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
@@ -84,6 +87,9 @@ inline constexpr int xmlMaxDepth = 250;
 std::string menuText(const Run& run, const menutree::Directory& root);
 // The output when the menu library built no tree: the frame around nothing.
 std::string emptyMenuText(const Run& run);
+// The whole output with the format's notice item in place of the menu (the
+// format must have one), between the user's items.
+std::string noticeMenuText(const Run& run, const std::string& notice);
 // The deepest level of submenus that the walk writes (0: items only); with
 // actions, a program that has some is a submenu.
 int submenuDepth(const menutree::Directory& directory, bool actions = false);

@@ -31,6 +31,8 @@ TEST(Options, StandBeforeOrAfterTheName) {
         {{"fluxbox", "x", "-o", "F"}, "fluxbox", false, true, "F"},
         {{"-o", "F", "fluxbox"}, "fluxbox", false, false, "F"},
         {{"--output=F", "fluxbox"}, "fluxbox", false, false, "F"},
+        {{"-oF", "fluxbox"}, "fluxbox", false, false, "F"},
+        {{"fluxbox", "-o-x", "x"}, "fluxbox", false, true, "-x"},
         {{"--output", "--pipe", "jwm"}, "jwm", false, false, "--pipe"},  // a value is taken as it is
         {{"--", "--pipe"}, "--pipe", false, false, ""},
         {{"jwm", "--", "-x"}, "jwm", false, true, ""},

@@ -226,3 +226,28 @@ TEST(Formats, NoLineLongerThanItsReaderTakes) {
         EXPECT_NE(text.find("In"), std::string::npos) << name;
     }
 }
+
+// With no desktop menu, a pipe menu is still a whole document its window
+// manager reads: the notice as an item that runs nothing (or nothing that
+// does anything), escaped as a label, between the user's own items.
+TEST(Formats, NoticeMenuOfEachPipeFormat) {
+    for (const xdgmenu::WindowManager& w : xdgmenu::windowManagers())
+        ASSERT_EQ(w.format->pipeMenu, w.format->noticeItem != nullptr) << w.name;
+    const std::pair<const char*, const char*> documents[] = {
+        {"openbox", "<openbox_pipe_menu>\n<u/>\n    <separator label=\"A &amp; &quot;B&quot; 50%\"/>\n</openbox_pipe_menu>\n"},
+        {"labwc", "<openbox_pipe_menu>\n<u/>\n    <separator label=\"A &amp; &quot;B&quot; 50%\"/>\n</openbox_pipe_menu>\n"},
+        {"jwm", "<JWM>\n<u/>\n    <Program label=\"A &amp; &quot;B&quot; 50%\"/>\n</JWM>\n"},
+        {"pekwm", "Dynamic {\n<u/>\n    Entry = \"A & \\\"B\\\" 50%\" { Actions = \"Exec true &\" }\n}\n"},
+        {"windowmaker", "(\"Applications\",\n<u/>\n,\n    (\"A & \\\"B\\\" 50%\", EXEC, \"true\")\n)\n"},
+        {"fvwm", "\nDestroyMenu recreate wm-xdgmenu\nAddToMenu wm-xdgmenu\n<u/>\n+ \"A && \\\"B\\\" 50%%\" Nop\n"},
+        {"icewm", "\n<u/>\nprog \"A & \\\"B\\\" 50%\" - true\n\n"},
+    };
+    for (const auto& [name, document] : documents) {
+        xdgmenu::Run run;
+        run.format = xdgmenu::formatNamed(name);
+        run.baseDepth = run.format->baseDepth;
+        run.pipe = true;
+        run.prepended = run.format->userItems("<u/>");
+        EXPECT_EQ(xdgmenu::noticeMenuText(run, "A & \"B\" 50%"), document) << name;
+    }
+}

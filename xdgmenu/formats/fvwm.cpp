@@ -85,6 +85,11 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int, Output& out) { out.text += "+ \"\" Nop\n"; }
 
+// A Nop with a label is a line of text in the menu.
+void noticeItem(const Run&, const std::string& text, int, Output& out) {
+    out.text += "+ \"" + common::escapeFvwmLabel(text) + "\" Nop\n";
+}
+
 // The same commands serve Read and PipeRead.
 std::string frame(const Run&, std::string&& items) { return "\n" + definitionHead(rootName) + "\n" + std::move(items); }
 
@@ -94,6 +99,7 @@ std::string frame(const Run&, std::string&& items) { return "\n" + definitionHea
 // runs the rest of a longer line as a command of its own while it reads.
 constexpr std::size_t fvwmMaxLine = 1021;
 
-const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, fvwmMaxLine};
+const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, fvwmMaxLine,
+                  lineItems, noticeItem};
 
 }  // namespace xdgmenu

@@ -30,8 +30,14 @@ void entry(const Run&, const menutree::Entry& e, const std::string& command, int
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "separator\n"; }
 
+// Every item of IceWM's menu runs a program: this one a program that does nothing.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += indentation(depth) + "prog \"" + common::escapeIceLabel(text) + "\" - true\n";
+}
+
 }  // namespace
 
-const Format icewm{"icewm", 0, true, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+const Format icewm{"icewm", 0, true, openSubmenu, closeSubmenu, entry, separator, plainFrame, menutree::maxDepth, 0, lineItems,
+                   noticeItem};
 
 }  // namespace xdgmenu

@@ -34,6 +34,11 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<Separator/>\n"; }
 
+// A program without a command: JWM shows it and runs nothing.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += indentation(depth) + "<Program label=\"" + common::escapeXml(text) + "\"/>\n";
+}
+
 // JWM reads what an exec: include writes as a whole document of its own.
 std::string frame(const Run& run, std::string&& items) {
     if (!run.pipe) return plainFrame(run, std::move(items));
@@ -42,6 +47,6 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format jwm{"jwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth};
+const Format jwm{"jwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems, noticeItem};
 
 }  // namespace xdgmenu

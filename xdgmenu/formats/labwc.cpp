@@ -76,6 +76,11 @@ void entry(const Run&, const menutree::Entry& e, const std::string& command, int
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<separator/>\n"; }
 
+// A separator with a label is a heading: shown, and nothing to choose.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += indentation(depth) + "<separator label=\"" + label(text) + "\"/>\n";
+}
+
 // A pipe menu is one document, which labwc also takes as the whole root menu.
 std::string frame(const Run& run, std::string&& items) {
     if (!run.pipe) return plainFrame(run, std::move(items));
@@ -84,6 +89,7 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format labwc{"labwc", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth};
+const Format labwc{"labwc", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems,
+                   noticeItem};
 
 }  // namespace xdgmenu

@@ -44,6 +44,11 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<separator/>\n"; }
 
+// A separator with a label is a heading: shown, and nothing to choose.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += indentation(depth) + "<separator label=\"" + common::escapeXml(text) + "\"/>\n";
+}
+
 // A pipe menu is one document: the items inside <openbox_pipe_menu>.
 std::string frame(const Run& run, std::string&& items) {
     if (!run.pipe) return plainFrame(run, std::move(items));
@@ -52,6 +57,7 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format openbox{"openbox", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth};
+const Format openbox{"openbox", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems,
+                     noticeItem};
 
 }  // namespace xdgmenu

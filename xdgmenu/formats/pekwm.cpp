@@ -42,6 +42,11 @@ void entry(const Run& run, const menutree::Entry& e, const std::string& command,
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "Separator {}\n"; }
 
+// pekwm leaves out an entry without actions: this one runs a command that does nothing.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += indentation(depth) + "Entry = \"" + common::escapePekwmLabel(text) + "\" { Actions = \"Exec true &\" }\n";
+}
+
 // A Dynamic action reads the command's output as one "Dynamic { ... }" section.
 std::string frame(const Run& run, std::string&& items) {
     if (!run.pipe) return plainFrame(run, std::move(items));
@@ -50,6 +55,6 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format pekwm{"pekwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame};
+const Format pekwm{"pekwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0, lineItems, noticeItem};
 
 }  // namespace xdgmenu

@@ -29,6 +29,11 @@ void entry(const Run&, const menutree::Entry& e, const std::string& command, int
 
 void separator(const Run&, int, Output&) {}
 
+// Every item of Window Maker's menu runs something: this one a command that does nothing.
+void noticeItem(const Run&, const std::string& text, int depth, Output& out) {
+    out.text += ",\n" + indentation(depth) + "(\"" + common::escapeWmakerLabel(text) + "\", EXEC, \"true\")";
+}
+
 // The same whole array serves a file and a pipe ("|| wm-xdgmenu windowmaker").
 std::string frame(const Run&, std::string&& items) { return "(\"Applications\"" + std::move(items) + "\n)\n"; }
 
@@ -45,6 +50,6 @@ std::string userItems(std::string&& text) {
 }  // namespace
 
 const Format windowmaker{"windowmaker", 1, true, openSubmenu, closeSubmenu, entry, separator, frame,
-                         menutree::maxDepth, 0, userItems};
+                         menutree::maxDepth, 0, userItems, noticeItem};
 
 }  // namespace xdgmenu
