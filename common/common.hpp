@@ -123,6 +123,8 @@ std::string startIn(std::string_view folder, std::string_view command);
 // C0 controls but tab, line feed and carriage return dropped, and a byte that
 // is not part of a UTF-8 character, U+FFFE and U+FFFF written as U+FFFD.
 std::string escapeXml(std::string_view value);
+// Whether every byte is part of a well-formed UTF-8 character.
+bool isUtf8(std::string_view value);
 // The line formats below write a line feed or carriage return as a space, and
 // give a backslash at the end a space after it, so that it escapes no closing byte.
 // " as \" inside an IceWM double-quoted field.

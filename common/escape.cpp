@@ -94,6 +94,15 @@ std::string escapeXml(std::string_view value) {
     return escaped;
 }
 
+bool isUtf8(std::string_view value) {
+    while (!value.empty()) {
+        const std::size_t length = utf8SequenceLength(value);
+        if (length == 0) return false;
+        value.remove_prefix(length);
+    }
+    return true;
+}
+
 std::string escapeIceQuoted(std::string_view value) { return escapeLineValue(value, '"'); }
 
 // IceWM hides the first "_" of a label as its keyboard mark and shows every

@@ -9,9 +9,11 @@ namespace {
 
 // The command every format writes: the entry's own field codes given their
 // values and the others removed, the run's terminal in front of a program that
-// needs one, and the whole started in the entry's folder when it names one.
+// needs one, and the whole started in the entry's folder when it names one
+// (unless the format writes those two in fields of its own).
 std::string finishedCommand(const Run& run, const menutree::Entry& entry, const std::string& command) {
     const std::string expanded = common::expandFieldCodes(command, {entry.icon, entry.name, entry.file});
+    if (run.format->launchFields) return expanded;
     return common::startIn(entry.folder, (entry.terminal ? run.terminalPrefix : std::string()) + expanded);
 }
 
@@ -30,6 +32,8 @@ void writeActionsSubmenu(const Run& run, const menutree::Entry& entry, int depth
         item.name = action.name;
         item.icon = action.icon;
         item.file = entry.file;
+        item.terminal = entry.terminal;
+        item.folder = entry.folder;
         writeEntryLines(run, item, finishedCommand(run, entry, action.command), depth + 1, out);
     }
     run.format->closeSubmenu(run, submenu, depth, out);

@@ -74,6 +74,8 @@ bool writeShortened(Item item, std::string& label, Attempt attempt, Undo undo) {
     return false;
 }
 
+}  // namespace
+
 // The run keeps what it tells the user with its output (a run from the cache
 // tells it again); without a keeper it goes to standard error at once.
 void tell(const Run& run, const std::string& what) {
@@ -85,8 +87,6 @@ void tell(const Run& run, const std::string& what) {
         std::fwrite(line.data(), 1, line.size(), stderr);
     }
 }
-
-}  // namespace
 
 void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out) {
     const std::size_t mark = out.text.size();

@@ -77,6 +77,10 @@ struct Format {
     // An item that shows the text and runs nothing, the one item of a pipe
     // menu when the desktop has no menu; none for a format without a pipe menu.
     void (*noticeItem)(const Run&, const std::string& text, int depth, Output&) = nullptr;
+    // The window manager runs a program in a terminal and in its folder from
+    // fields of their own: the command comes without the terminal in front and
+    // without the change of folder, which the entry's terminal and folder give.
+    bool launchFields = false;
 };
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
@@ -102,5 +106,8 @@ void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output&
 void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out);
 bool openSubmenuLines(const Run& run, const menutree::Directory& directory, int depth, Output& out);
 void writeSeparator(const Run& run, int depth, Output& out);
+// A line for the user's standard error, "wm-xdgmenu: " in front: kept with
+// the run's output (Run::note), else written at once.
+void tell(const Run& run, const std::string& what);
 
 }  // namespace xdgmenu

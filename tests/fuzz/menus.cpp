@@ -1,6 +1,7 @@
 // Any tree the menu-loading child can hand over, written in every format: the
 // line formats never let a value change the menu's lines, and the XML formats
-// parse with libxml2, the parser Openbox reads its menus with, Openbox's ids unique.
+// parse with libxml2, the parser Openbox reads its menus with, Openbox's ids unique;
+// jgmenu's lines are each read as what they were written for.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -9,6 +10,7 @@
 #include <libxml/parser.h>
 
 #include "checks.hpp"
+#include "common.hpp"
 #include "formats/formats.hpp"
 #include "menutree.hpp"
 #include "xdgmenu.hpp"
@@ -53,6 +55,39 @@ std::size_t longestLine(const std::string& text) {
         start = end + 1;
     }
     return longest;
+}
+
+// jgmenu reads each line as its fields, a tag, a separator or nothing: no
+// line it takes for a comment, a widget, an include or a separator but ours,
+// no """ but at a field's ends (it refuses the whole menu for one), no line
+// that is not UTF-8 (it drops it).
+void requireJgmenuLines(const std::string& text) {
+    constexpr std::string_view quotes = "\"\"\"";
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        std::string_view rest(text.data() + start, end - start);
+        start = end + 1;
+        if (rest.empty() || rest == "^sep()" || rest.starts_with("^tag(")) continue;
+        fuzzcheck::require(common::isUtf8(rest), "a jgmenu line that is not UTF-8", text);
+        fuzzcheck::require(!rest.starts_with('@') && !rest.starts_with('#') && !rest.starts_with(". ") &&
+                               !rest.starts_with('^'),
+                           "a jgmenu line read as no item", text);
+        for (;;) {
+            if (rest.starts_with(quotes)) {
+                const std::size_t close = rest.find(quotes, quotes.size());
+                fuzzcheck::require(close != std::string_view::npos, "an unclosed jgmenu field", text);
+                rest.remove_prefix(close + quotes.size());
+                fuzzcheck::require(rest.empty() || rest.front() == ',', "more after a quoted jgmenu field", text);
+            } else {
+                const std::string_view field = rest.substr(0, rest.find(','));
+                fuzzcheck::require(field.find(quotes) == std::string_view::npos, "\"\"\" inside a jgmenu field", text);
+                rest.remove_prefix(field.size());
+            }
+            if (rest.empty()) break;
+            rest.remove_prefix(1);
+        }
+    }
 }
 
 // Openbox shows the first menu of an id for every later one.
@@ -111,13 +146,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.iconFile = [](const std::string& icon, int, bool) { return icon; };
             run.pipe = pipe;
             run.actions = true;
-            run.note = [](const std::string&) {};  // an entry left out is no finding
+            // An entry left out is no finding, but its lines rightly differ from the shape's.
+            bool leftOut = false;
+            run.note = [&leftOut](const std::string&) { leftOut = true; };
             const std::string text = xdgmenu::menuText(run, *tree);
             const std::string_view name = w.format->name;
             if (name == "openbox" || name == "labwc" || name == "jwm") {
                 // XML reads a line break in a value as a blank; the parser is the rule here.
                 requireXml(xmlDocument(name, pipe, text), name != "jwm", text);
             } else {
+                if (name == "jgmenu") requireJgmenuLines(text);
                 const std::size_t limit = w.format->maxLine;
                 if (limit > 0) fuzzcheck::require(longestLine(text) <= limit, "a line longer than its reader takes", text);
                 // Where a line had to be shortened (an icon line given up, an
@@ -126,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 unlimited.maxLine = 0;
                 xdgmenu::Run whole = run;
                 whole.format = &unlimited;
-                if (limit == 0 || longestLine(xdgmenu::menuText(whole, *tree)) <= limit)
+                if (!leftOut && (limit == 0 || longestLine(xdgmenu::menuText(whole, *tree)) <= limit))
                     fuzzcheck::require(lineCount(text) == lineCount(xdgmenu::menuText(run, shape)),
                                        "a value changed the menu's lines", text);
             }

@@ -236,6 +236,7 @@ TEST(Formats, NoticeMenuOfEachPipeFormat) {
     const std::pair<const char*, const char*> documents[] = {
         {"openbox", "<openbox_pipe_menu>\n<u/>\n    <separator label=\"A &amp; &quot;B&quot; 50%\"/>\n</openbox_pipe_menu>\n"},
         {"labwc", "<openbox_pipe_menu>\n<u/>\n    <separator label=\"A &amp; &quot;B&quot; 50%\"/>\n</openbox_pipe_menu>\n"},
+        {"jgmenu", "<u/>\n^sep(A &amp; &quot;B&quot; 50%)\n"},
         {"jwm", "<JWM>\n<u/>\n    <Program label=\"A &amp; &quot;B&quot; 50%\"/>\n</JWM>\n"},
         {"pekwm", "Dynamic {\n<u/>\n    Entry = \"A & \\\"B\\\" 50%\" { Actions = \"Exec true &\" }\n}\n"},
         {"windowmaker", "(\"Applications\",\n<u/>\n,\n    (\"A & \\\"B\\\" 50%\", EXEC, \"true\")\n)\n"},

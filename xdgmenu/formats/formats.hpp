@@ -13,7 +13,7 @@ namespace xdgmenu {
 extern const Format icewm, openbox, jwm, fluxbox, fbpanel;
 extern const Format fvwm, twm, blackbox;
 extern const Format pekwm, windowmaker, awesome;
-extern const Format labwc;
+extern const Format labwc, jgmenu;
 
 struct WindowManager {
     std::string_view name;

@@ -23,6 +23,7 @@ constexpr WindowManager names[] = {
     {"windowmaker", &windowmaker, "Window Maker list for OPEN_PLMENU in WMRootMenu"},
     {"wmaker", &windowmaker, ""},
     {"awesome", &awesome, "awesome items for ~/.config/awesome/xdg-menu.lua (dofile)"},
+    {"jgmenu", &jgmenu, "jgmenu CSV for --csv-file (i3, bspwm, dwm, ...), or --csv-cmd"},
 };
 }  // namespace
 
