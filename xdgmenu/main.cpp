@@ -194,7 +194,7 @@ std::string noMenuDocument(const Settled& settled, const std::string& prepended,
     run.pipe = true;
     run.prepended = prepended;
     run.appended = appended;
-    return xdgmenu::noticeMenuText(run, "No applications menu: install lxmenu-data");
+    return xdgmenu::noticeMenuText(run, "Install lxmenu-data");
 }
 
 // The --exclude globs, then the exclude file's, read now; none, with the
