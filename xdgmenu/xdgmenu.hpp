@@ -34,6 +34,9 @@ struct Run {
     // svg false keeps SVG files out.
     std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
     int iconSize = 0;  // the size asked of the icon theme by every format; 0: each format's own
+    // The rows a menu shows at most: past them, maxItems - 1 and a last
+    // "More..." submenu with the rest; 0: any number.
+    std::size_t maxItems = 0;
     // Told of each file a format reads (fvwm's icon sizes), before it reads
     // it: the output depends on it. May be empty.
     std::function<void(const std::string& path)> reading;
@@ -74,7 +77,15 @@ struct Format {
     std::size_t maxLine = 0;            // bytes of a line, its line feed not counted, the reader takes; 0: any
     // A file of the user's own items as it stands among the generated ones.
     std::string (*userItems)(std::string&& text) = lineItems;
+    // The rows of a menu the window manager can show whole, where it neither
+    // scrolls, nor lays a menu out in columns, nor continues it by itself;
+    // 0: any number (Run::maxItems).
+    std::size_t maxItems = 0;
+    bool separatorRows = true;  // a separator takes a row of its own on screen
 };
+
+// The label of the submenu that holds the rows past a menu's number of rows.
+inline constexpr const char* moreLabel = "More...";
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
 // this leaves room for the file's own root menus and an item's action.
@@ -85,8 +96,10 @@ std::string menuText(const Run& run, const menutree::Directory& root);
 // The output when the menu library built no tree: the frame around nothing.
 std::string emptyMenuText(const Run& run);
 // The deepest level of submenus that the walk writes (0: items only); with
-// actions, a program that has some is a submenu.
-int submenuDepth(const menutree::Directory& directory, bool actions = false);
+// actions, a program that has some is a submenu; with maxItems, each
+// "More..." submenu is a level.
+int submenuDepth(const menutree::Directory& directory, bool actions = false, std::size_t maxItems = 0,
+                 bool separatorRows = true);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);

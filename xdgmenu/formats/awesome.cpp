@@ -59,7 +59,11 @@ std::string userItems(std::string&& text) {
 
 }  // namespace
 
+// awful.menu neither scrolls nor continues a menu: one taller than the screen
+// is pushed up past its top. 30 rows fit on a 768-pixel screen.
+constexpr std::size_t awesomeMaxItems = 30;
+
 const Format awesome{"awesome", 0, false, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0,
-                     userItems};
+                     userItems, awesomeMaxItems, false};
 
 }  // namespace xdgmenu
