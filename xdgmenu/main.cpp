@@ -234,8 +234,8 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
     };
-    run.iconFile = [&](const std::string& icon, int size, bool svg) {
-        return xdgmenu::iconFile(iconTheme, icon, size, svg);
+    run.iconFile = [&](const std::string& icon, int size, xdgmenu::IconKinds kinds) {
+        return xdgmenu::iconFile(iconTheme, icon, size, kinds);
     };
     run.reading = [&](const std::string& path) { inputs::add(read, path); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });

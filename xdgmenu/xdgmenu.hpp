@@ -14,6 +14,14 @@ namespace xdgmenu {
 
 struct Format;
 
+// The image files a format's reader can draw an icon from.
+enum class IconKinds {
+    any,     // SVG too, unless the run keeps SVG out
+    raster,  // PNG or XPM; a name the theme chain and the pixmaps folder have
+             // only as SVG is then taken from Adwaita (and AdwaitaLegacy)
+    chainRaster,  // PNG or XPM of the theme chain or the pixmaps folder only
+};
+
 // The user's items as a whole number of lines: a file that does not end in a
 // line feed gets one, so that the next item starts a line of its own.
 std::string lineItems(std::string&& text);
@@ -30,9 +38,9 @@ struct Run {
     // The user's own items, in the format's syntax, put before and after the
     // generated ones inside the frame (Format::userItems has joined them).
     std::string prepended, appended;
-    // The icon's image file for a menu of the given size in pixels, or empty;
-    // svg false keeps SVG files out.
-    std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
+    // The icon's image file for a menu of the given size in pixels, of the
+    // kinds the format draws, or empty.
+    std::function<std::string(const std::string& icon, int size, IconKinds kinds)> iconFile;
     int iconSize = 0;  // the size asked of the icon theme by every format; 0: each format's own
     // The rows a menu shows at most: past them, maxItems - 1 and a last
     // "More..." submenu with the rest; 0: any number.

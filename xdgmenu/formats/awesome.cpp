@@ -16,7 +16,7 @@ std::string lua(const std::string& value) { return "\"" + common::escapeLuaStrin
 
 // The icon, a file awesome loads (PNG, XPM, SVG), as the item's third field.
 std::string iconField(const Run& run, const std::string& icon) {
-    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), true);
+    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), IconKinds::any);
     return file.empty() ? std::string() : ", " + lua(file);
 }
 
