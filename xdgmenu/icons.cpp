@@ -43,6 +43,9 @@ struct IconTheme::Loaded {
     const gchar* (*infoFilename)(GtkIconInfo*);
     void (*infoFree)(GtkIconInfo*);
     GtkIconTheme* theme = nullptr;
+    void (*setCustomTheme)(GtkIconTheme*, const gchar*) = nullptr;
+    GtkIconTheme* (*themeNew)() = nullptr;
+    std::vector<GtkIconTheme*> rasterThemes;  // made on the first lookup that needs them
 
     IconThemeChoice choice;
 
@@ -53,8 +56,8 @@ struct IconTheme::Loaded {
           lookupIcon(call<decltype(lookupIcon)>(l, "gtk_icon_theme_lookup_icon")),
           infoFilename(call<decltype(infoFilename)>(l, "gtk_icon_info_get_filename")),
           infoFree(call<decltype(infoFree)>(l, "gtk_icon_info_free")) {
-        auto themeNew = call<GtkIconTheme* (*)()>(l, "gtk_icon_theme_new");
-        auto setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
+        themeNew = call<GtkIconTheme* (*)()>(l, "gtk_icon_theme_new");
+        setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
         auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
         if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
         choice = chooseIconTheme(commandLineTheme, rcScannerNew);
@@ -65,6 +68,7 @@ struct IconTheme::Loaded {
     Loaded& operator=(const Loaded&) = delete;
     ~Loaded() {
         if (theme) g_object_unref(theme);
+        for (GtkIconTheme* raster : rasterThemes) g_object_unref(raster);
         dlclose(library);
     }
 };
@@ -156,6 +160,45 @@ bool isSvg(const std::string& path) {
     return lower.ends_with(".svg") || lower.ends_with(".svgz");
 }
 
+// For a name the theme chain has only as SVG: a PNG or XPM of it from the
+// first raster theme that has one; empty when none does, or when the chain
+// has no SVG of it either (a name the user's theme lacks stays without icon,
+// as it does in the formats that draw SVG). Each theme is made on the first
+// call, once it is found installed; what the toolkit then reads of it is
+// recorded by its own reads.
+std::string rasterThemeFile(IconTheme& holder, const std::string& name, int size) {
+    IconTheme::Loaded* gtk = loadedToolkit(holder);
+    if (!gtk || name.empty()) return {};
+    {
+        // the chain's best file of any kind, whatever the run keeps out
+        HeldIconInfo best(gtk->lookupIcon(gtk->theme, name.c_str(), size, GtkIconLookupFlags(0)), gtk->infoFree);
+        const gchar* file = best.info ? gtk->infoFilename(best.info) : nullptr;
+        if (!file || !isSvg(file)) return {};
+    }
+    if (!holder.rasterThemesTried) {
+        holder.rasterThemesTried = true;
+        std::vector<std::string> consulted;
+        for (const char* raster : rasterThemes) {
+            if (raster == holder.themeName || !gtk->themeNew || !gtk->setCustomTheme) continue;
+            if (!iconThemeInstalled(raster, consulted)) continue;
+            if (GtkIconTheme* made = gtk->themeNew()) {
+                gtk->setCustomTheme(made, raster);
+                gtk->rasterThemes.push_back(made);
+            }
+        }
+        if (holder.read)
+            for (const std::string& path : consulted) inputs::add(*holder.read, path);
+    }
+    const int flags = holder.lookupFlags | GTK_ICON_LOOKUP_NO_SVG;
+    for (GtkIconTheme* raster : gtk->rasterThemes) {
+        HeldIconInfo found(gtk->lookupIcon(raster, name.c_str(), size, static_cast<GtkIconLookupFlags>(flags)),
+                           gtk->infoFree);
+        const gchar* file = found.info ? gtk->infoFilename(found.info) : nullptr;
+        if (file && file[0]) return file;
+    }
+    return {};
+}
+
 // The size of a "_WxH" part that ends a name (urxvt_48x48): the larger side;
 // 0 when there is none.
 int sizePart(std::string_view name) {
@@ -227,8 +270,8 @@ const std::vector<std::string>& pixmapNames(IconTheme& holder) {
 }
 
 // An absolute path wins, then the mini-icons folder (extension kept), then the
-// theme chain's PNG or XPM, then the pixmaps folder's; a name none has is
-// written bare.
+// theme chain's PNG or XPM, then the pixmaps folder's, then the raster
+// themes'; a name none has is written bare.
 std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon, int size) {
     if (icon.rfind('/', 0) == 0) return "<" + icon + ">";
     record(holder, miniIcons + icon);
@@ -236,15 +279,16 @@ std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon, int s
     const std::string name = themeIconName(icon);
     const std::optional<std::string> file = themeFile(holder, name, size, false);
     if (file) return file->empty() ? std::string() : std::string("<").append(*file).append(">");
-    const std::string pixmap = pixmapFile(holder, name, size, false);
-    return pixmap.empty() ? name : "<" + pixmap + ">";
+    std::string found = pixmapFile(holder, name, size, false);
+    if (found.empty()) found = rasterThemeFile(holder, name, size);
+    return found.empty() ? name : "<" + found + ">";
 }
 
 // Only a path to an image file makes an icon for the formats that read icons
 // as files (Openbox complains about anything else), so whatever does not lead
 // to a file gives nothing.
-std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool svg) {
-    svg = svg && (holder.lookupFlags & GTK_ICON_LOOKUP_NO_SVG) == 0;
+std::string iconFile(IconTheme& holder, const std::string& icon, int size, IconKinds kinds) {
+    const bool svg = kinds == IconKinds::any && (holder.lookupFlags & GTK_ICON_LOOKUP_NO_SVG) == 0;
     const auto allowed = [svg](std::string path) { return svg || !isSvg(path) ? path : std::string(); };
     if (icon.empty()) return std::string();
     if (icon.rfind('/', 0) == 0) {
@@ -256,7 +300,9 @@ std::string iconFile(IconTheme& holder, const std::string& icon, int size, bool 
     const std::string name = themeIconName(icon);
     if (std::string file = allowed(themeFile(holder, name, size, svg).value_or(std::string())); !file.empty())
         return file;
-    return pixmapFile(holder, name, size, svg);
+    std::string pixmap = pixmapFile(holder, name, size, svg);
+    if (!pixmap.empty() || svg || kinds == IconKinds::chainRaster) return pixmap;
+    return rasterThemeFile(holder, name, size);
 }
 
 }  // namespace xdgmenu

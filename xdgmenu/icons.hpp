@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inputs.hpp"
+#include "xdgmenu.hpp"
 
 namespace xdgmenu {
 
@@ -25,6 +26,7 @@ struct IconTheme {
     std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
     std::vector<std::string> consulted;  // the files the choice of the theme looked at (IconThemeChoice)
     std::optional<std::vector<std::string>> pixmaps;  // the pixmaps folder's names, read once
+    bool rasterThemesTried = false;  // the themes asked for rasters (rasterThemes) made
     // Where the files and folders the lookups depend on are recorded; null: nowhere.
     inputs::Inputs* read = nullptr;
 
@@ -39,16 +41,25 @@ const std::vector<std::string>& pixmapNames(IconTheme& theme);
 
 // The name the theme is asked for: the icon value without a final image extension.
 std::string themeIconName(const std::string& icon);
+// The themes asked, in order, for a PNG or XPM that neither the theme chain
+// nor the pixmaps folder has: the SVG-only themes (Papirus) leave the formats
+// that draw no SVG without category icons, which Adwaita has as PNG files
+// (since Adwaita 46 in AdwaitaLegacy, which Adwaita inherits). A theme not
+// installed, or the one the chain starts with, is passed over.
+inline constexpr const char* rasterThemes[] = {"Adwaita", "AdwaitaLegacy"};
 // Fluxbox's size when --icon-size does not set one.
 inline constexpr int fluxboxIconSize = 24;
 // "<path>", or the bare name when nothing has it. Fluxbox draws no SVG, so
-// only a PNG or XPM file is taken from the theme or the pixmaps folder.
+// only a PNG or XPM file is taken from the theme, the pixmaps folder or the
+// raster themes.
 std::string resolveFluxboxIcon(IconTheme& theme, const std::string& icon, int size = fluxboxIconSize);
 // The icon's image file for a menu of the given size in pixels: an absolute
 // path to a file, else the file in the mini-icons folder, else the theme
 // chain's, else the pixmaps folder's; empty when none has it.
-// svg false keeps SVG files out, whatever the run's flags: the best PNG or XPM
-// is then taken, of another size of the chain or from the pixmaps folder.
-std::string iconFile(IconTheme& theme, const std::string& icon, int size, bool svg);
+// Kinds other than any keep SVG files out, whatever the run's flags: the best
+// PNG or XPM is then taken, of another size of the chain or from the pixmaps
+// folder; raster ones, or any with SVG kept out by the run, go on to the
+// raster themes.
+std::string iconFile(IconTheme& theme, const std::string& icon, int size, IconKinds kinds);
 
 }  // namespace xdgmenu

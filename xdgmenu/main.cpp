@@ -154,6 +154,7 @@ struct Settled {
     int iconLookupFlags = 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
     std::string iconTheme;    // --icon-theme; empty: the user's setting
     int iconSize = 0;         // --icon-size; 0: each format's own
+    std::size_t maxItems = 0;  // the rows of a menu before "More..."; 0: any number
     bool pipe = false;
     bool actions = false;
     bool once = false;
@@ -278,9 +279,14 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     built.libraryMessages = std::move(loaded.messages);
     if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
     if (loaded.root && settled.once) xdgmenu::leaveOutRepeats(*loaded.root);
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions) > format->maxDepth) {
+    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions, settled.maxItems, format->separatorRows) >
+                           format->maxDepth) {
+        const bool continued = xdgmenu::submenuDepth(*loaded.root, settled.actions) <= format->maxDepth;
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
-                        std::to_string(format->maxDepth) + " levels\n";
+                        std::to_string(format->maxDepth) + " levels" +
+                        (continued ? " with the \"More...\" submenus of --max-items " + std::to_string(settled.maxItems)
+                                   : std::string()) +
+                        "\n";
         return built;
     }
 
@@ -289,11 +295,12 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.format = format;
     run.baseDepth = format->baseDepth;
     run.iconSize = settled.iconSize;
+    run.maxItems = settled.maxItems;
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
     };
-    run.iconFile = [&](const std::string& icon, int size, bool svg) {
-        return xdgmenu::iconFile(iconTheme, icon, size, svg);
+    run.iconFile = [&](const std::string& icon, int size, xdgmenu::IconKinds kinds) {
+        return xdgmenu::iconFile(iconTheme, icon, size, kinds);
     };
     run.reading = [&](const std::string& path) { inputs::add(read, path); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
@@ -420,6 +427,7 @@ int main(int argc, char** argv) {
     settled.iconLookupFlags = options.noSvg ? 1 : 0;
     settled.iconTheme = options.iconTheme;
     settled.iconSize = options.iconSize;
+    settled.maxItems = options.maxItems >= 0 ? static_cast<std::size_t>(options.maxItems) : format->maxItems;
     settled.pipe = options.pipe;
     settled.actions = options.actions;
     settled.once = options.once;

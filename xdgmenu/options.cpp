@@ -29,6 +29,7 @@ constexpr OptionRow optionRows[] = {
     {"on-change", 0, Takes::value, "CMD", "with --watch: run CMD through /bin/sh after FILE changed"},
     {"icon-theme", 0, Takes::value, "NAME", "look icons up in theme NAME (default: GTK's, or Adwaita)"},
     {"icon-size", 0, Takes::value, "N", "ask the icon theme for N-pixel icons (default: per format)"},
+    {"max-items", 0, Takes::value, "N", "at most N rows a menu, the rest in \"More...\" (0: any)"},
     {"actions", 0, Takes::nothing, "", "give a program with desktop actions a submenu of them"},
     {"exclude", 0, Takes::value, "GLOB", "leave out entries whose desktop-file id matches GLOB"},
     {"prepend", 0, Takes::value, "FILE", "put FILE's items, in the menu's own syntax, first"},
@@ -69,6 +70,14 @@ std::string apply(const OptionRow& row, const std::string& value, Options& optio
         if (failure != std::errc() || stop != end || size < 1 || size > 4096)
             return "--icon-size takes a size in pixels from 1 to 4096, not '" + value + "'";
         options.iconSize = size;
+    } else if (name == "max-items") {
+        long number = 0;
+        const char* end = value.data() + value.size();
+        auto [stop, failure] = std::from_chars(value.data(), end, number);
+        // one row and "More..." would hold no row at all
+        if (failure != std::errc() || stop != end || number < 0 || number == 1 || number > 100000)
+            return "--max-items takes 0 (never split) or a number of rows from 2 to 100000, not '" + value + "'";
+        options.maxItems = number;
     } else if (name == "actions") options.actions = true;
     else if (name == "exclude") options.excludes.push_back(value);
     else if (name == "prepend") options.prepend.push_back(value);

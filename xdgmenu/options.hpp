@@ -21,6 +21,7 @@ struct Options {
     std::string onChange;  // shell command run after --watch changed the output file
     std::string iconTheme;  // empty: the user's setting, else the default
     int iconSize = 0;       // 0: each format's own size
+    long maxItems = -1;     // --max-items; -1: each format's own number
     bool actions = false;
     std::vector<std::string> excludes;  // desktop-file id globs
     std::vector<std::string> prepend;   // files of the user's own items, in order

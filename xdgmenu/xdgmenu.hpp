@@ -14,6 +14,14 @@ namespace xdgmenu {
 
 struct Format;
 
+// The image files a format's reader can draw an icon from.
+enum class IconKinds {
+    any,     // SVG too, unless the run keeps SVG out
+    raster,  // PNG or XPM; a name the theme chain and the pixmaps folder have
+             // only as SVG is then taken from Adwaita (and AdwaitaLegacy)
+    chainRaster,  // PNG or XPM of the theme chain or the pixmaps folder only
+};
+
 // The user's items as a whole number of lines: a file that does not end in a
 // line feed gets one, so that the next item starts a line of its own.
 std::string lineItems(std::string&& text);
@@ -30,10 +38,13 @@ struct Run {
     // The user's own items, in the format's syntax, put before and after the
     // generated ones inside the frame (Format::userItems has joined them).
     std::string prepended, appended;
-    // The icon's image file for a menu of the given size in pixels, or empty;
-    // svg false keeps SVG files out.
-    std::function<std::string(const std::string& icon, int size, bool svg)> iconFile;
+    // The icon's image file for a menu of the given size in pixels, of the
+    // kinds the format draws, or empty.
+    std::function<std::string(const std::string& icon, int size, IconKinds kinds)> iconFile;
     int iconSize = 0;  // the size asked of the icon theme by every format; 0: each format's own
+    // The rows a menu shows at most: past them, maxItems - 1 and a last
+    // "More..." submenu with the rest; 0: any number.
+    std::size_t maxItems = 0;
     // Told of each file a format reads (fvwm's icon sizes), before it reads
     // it: the output depends on it. May be empty.
     std::function<void(const std::string& path)> reading;
@@ -81,7 +92,15 @@ struct Format {
     // fields of their own: the command comes without the terminal in front and
     // without the change of folder, which the entry's terminal and folder give.
     bool launchFields = false;
+    // The rows of a menu the window manager can show whole, where it neither
+    // scrolls, nor lays a menu out in columns, nor continues it by itself;
+    // 0: any number (Run::maxItems).
+    std::size_t maxItems = 0;
+    bool separatorRows = true;  // a separator takes a row of its own on screen
 };
+
+// The label of the submenu that holds the rows past a menu's number of rows.
+inline constexpr const char* moreLabel = "More...";
 
 // Parsers such as libxml2 refuse documents nested more than 256 elements deep;
 // this leaves room for the file's own root menus and an item's action.
@@ -95,8 +114,10 @@ std::string emptyMenuText(const Run& run);
 // format must have one), between the user's items.
 std::string noticeMenuText(const Run& run, const std::string& notice);
 // The deepest level of submenus that the walk writes (0: items only); with
-// actions, a program that has some is a submenu.
-int submenuDepth(const menutree::Directory& directory, bool actions = false);
+// actions, a program that has some is a submenu; with maxItems, each
+// "More..." submenu is a level.
+int submenuDepth(const menutree::Directory& directory, bool actions = false, std::size_t maxItems = 0,
+                 bool separatorRows = true);
 
 void walkDirectory(const Run& run, const menutree::Directory& directory, bool isRoot, int depth, Output& out);
 void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output& out);

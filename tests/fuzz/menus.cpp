@@ -143,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             run.format = w.format;
             run.baseDepth = w.format->baseDepth;
             run.resolveIcon = [](const std::string& icon) { return icon; };
-            run.iconFile = [](const std::string& icon, int, bool) { return icon; };
+            run.iconFile = [](const std::string& icon, int, xdgmenu::IconKinds) { return icon; };
             run.pipe = pipe;
             run.actions = true;
             // An entry left out is no finding, but its lines rightly differ from the shape's.

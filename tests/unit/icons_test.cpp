@@ -68,15 +68,15 @@ TEST(Icons, FluxboxAndOpenboxFindReverseDnsNamesInTheTheme) {
     };
     for (const auto& [icon, fluxbox, openbox] : cases) {
         EXPECT_EQ(xdgmenu::resolveFluxboxIcon(theme, icon), fluxbox) << icon;
-        EXPECT_EQ(xdgmenu::iconFile(theme, icon, 24, true), openbox) << icon;
+        EXPECT_EQ(xdgmenu::iconFile(theme, icon, 24, xdgmenu::IconKinds::any), openbox) << icon;
     }
-    EXPECT_EQ(xdgmenu::iconFile(theme, "", 24, true), "");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "", 24, xdgmenu::IconKinds::any), "");
 }
 
 TEST(Icons, NoSvgKeepsScalableFilesOut) {
     useFixtureIcons();
     xdgmenu::IconTheme theme(1, "");
     EXPECT_EQ(xdgmenu::resolveFluxboxIcon(theme, "svgonly.svg"), "svgonly");
-    EXPECT_EQ(xdgmenu::iconFile(theme, "svgonly", 24, true), "");
-    EXPECT_EQ(xdgmenu::iconFile(theme, "org.xfce.mousepad", 24, true), apps24 + "org.xfce.mousepad.png");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "svgonly", 24, xdgmenu::IconKinds::any), "");
+    EXPECT_EQ(xdgmenu::iconFile(theme, "org.xfce.mousepad", 24, xdgmenu::IconKinds::any), apps24 + "org.xfce.mousepad.png");
 }

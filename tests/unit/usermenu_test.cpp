@@ -37,7 +37,7 @@ xdgmenu::Run runFor(const std::string& target) {
     run.format = xdgmenu::formatNamed(target);
     run.baseDepth = run.format->baseDepth;
     run.resolveIcon = [](const std::string& icon) { return icon; };
-    run.iconFile = [](const std::string&, int, bool) { return std::string(); };
+    run.iconFile = [](const std::string&, int, xdgmenu::IconKinds) { return std::string(); };
     return run;
 }
 

@@ -41,7 +41,7 @@ std::string render(const std::string& target, int baseDepth, std::vector<Item> r
     run.format = xdgmenu::formatNamed(target);
     run.baseDepth = baseDepth;
     run.resolveIcon = [](const std::string& icon) { return "[" + icon + "]"; };
-    run.iconFile = [](const std::string& icon, int, bool) { return icon; };
+    run.iconFile = [](const std::string& icon, int, xdgmenu::IconKinds) { return icon; };
     std::string text = xdgmenu::menuText(run, root);
     text.pop_back();  // the frame's final line feed
     return text;
@@ -177,7 +177,7 @@ TEST(MenuTreeBytes, TreeComesBackWholeAndCutBytesGiveNothing) {
     xdgmenu::Run run;
     run.format = xdgmenu::formatNamed("openbox");
     run.baseDepth = 1;
-    run.iconFile = [](const std::string& icon, int, bool) { return icon; };
+    run.iconFile = [](const std::string& icon, int, xdgmenu::IconKinds) { return icon; };
     EXPECT_EQ(xdgmenu::menuText(run, *back), xdgmenu::menuText(run, root));
 
     for (std::size_t cut : {std::size_t{0}, std::size_t{3}, bytes.size() / 2, bytes.size() - 1})

@@ -16,7 +16,7 @@ std::string lua(const std::string& value) { return "\"" + common::escapeLuaStrin
 
 // The icon, a file awesome loads (PNG, XPM, SVG), as the item's third field.
 std::string iconField(const Run& run, const std::string& icon) {
-    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), true);
+    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), IconKinds::any);
     return file.empty() ? std::string() : ", " + lua(file);
 }
 
@@ -59,7 +59,11 @@ std::string userItems(std::string&& text) {
 
 }  // namespace
 
+// awful.menu neither scrolls nor continues a menu: one taller than the screen
+// is pushed up past its top. 30 rows fit on a 768-pixel screen.
+constexpr std::size_t awesomeMaxItems = 30;
+
 const Format awesome{"awesome", 0, false, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0,
-                     userItems};
+                     userItems, nullptr, false, awesomeMaxItems, false};
 
 }  // namespace xdgmenu

@@ -41,18 +41,73 @@ std::pair<long, long> imageSize(const std::string& path) {
     return {0, 0};
 }
 
+// Whether an SVG file's root element has a viewBox attribute: fvwm draws
+// none that lacks one (it cannot scale it). Comments, the XML declaration
+// and a document type before the root are passed over.
+bool hasViewBox(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::string text(64 * 1024, '\0');
+    file.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(file.gcount()));
+    std::size_t at = 0;
+    for (;;) {
+        at = text.find('<', at);
+        if (at == std::string::npos) return false;
+        const std::string_view rest = std::string_view(text).substr(at);
+        const std::string_view end = rest.starts_with("<?") ? "?>" : rest.starts_with("<!--") ? "-->" : rest.starts_with("<!") ? ">" : "";
+        if (end.empty()) break;
+        at = text.find(end, at + 2);
+        if (at == std::string::npos) return false;
+        at += end.size();
+    }
+    // the root's name, then its attributes up to the tag's end
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    std::size_t i = at + 1;
+    while (i < text.size() && !blank(text[i]) && text[i] != '>' && text[i] != '/') ++i;
+    const std::string_view name = std::string_view(text).substr(at + 1, i - at - 1);
+    if (name != "svg" && !name.ends_with(":svg")) return false;
+    while (i < text.size() && text[i] != '>') {
+        while (i < text.size() && blank(text[i])) ++i;
+        const std::size_t start = i;
+        while (i < text.size() && !blank(text[i]) && text[i] != '=' && text[i] != '>') ++i;
+        const std::string_view attribute = std::string_view(text).substr(start, i - start);
+        while (i < text.size() && blank(text[i])) ++i;
+        if (i >= text.size() || text[i] != '=') {
+            if (i == start) ++i;  // a "/" or a stray byte
+            continue;
+        }
+        ++i;
+        while (i < text.size() && blank(text[i])) ++i;
+        if (i >= text.size() || (text[i] != '"' && text[i] != '\'')) return false;
+        const std::size_t close = text.find(text[i], i + 1);
+        if (close == std::string::npos) return false;
+        if (attribute == "viewBox") return true;
+        i = close + 1;
+    }
+    return false;
+}
+
+// A path with a byte fvwm reads as a mark cannot be written.
+bool writablePath(const std::string& file) {
+    for (const char c : file)
+        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
+            return false;
+    return true;
+}
+
 // The %FILE% mark in front of a label: a PNG or XPM of at most 24 px, or an
-// SVG drawn at the size asked (16 unless the run asks another, at most 24).
-// A path with a byte fvwm reads as a mark is left out.
+// SVG with a viewBox drawn at the size asked (16 unless the run asks
+// another, at most 24); for an SVG without one, the theme chain's PNG or XPM.
 std::string miniIcon(const Run& run, const std::string& icon) {
     if (!run.iconFile) return std::string();
     const int size = std::min(askedIconSize(run, iconSize), largestIcon);
-    const std::string file = run.iconFile(icon, size, true);
-    if (file.empty()) return std::string();
-    for (const char c : file)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
-            return std::string();
-    if (file.ends_with(".svg")) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
+    std::string file = run.iconFile(icon, size, IconKinds::any);
+    if (file.ends_with(".svg") && writablePath(file)) {
+        if (run.reading) run.reading(file);
+        if (hasViewBox(file)) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
+        file = run.iconFile(icon, size, IconKinds::chainRaster);
+    }
+    if (file.empty() || !writablePath(file)) return std::string();
     if (run.reading) run.reading(file);
     const auto [width, height] = imageSize(file);
     if (width <= 0 || height <= 0 || width > largestIcon || height > largestIcon) return std::string();

@@ -14,7 +14,7 @@ constexpr int iconSize = 24;
 // The icon as the file the theme chain gives; a value it does not find is
 // left as written, for JWM's own IconPath to find.
 std::string icon(const Run& run, const std::string& value) {
-    std::string file = run.iconFile ? run.iconFile(value, askedIconSize(run, iconSize), true) : std::string();
+    std::string file = run.iconFile ? run.iconFile(value, askedIconSize(run, iconSize), IconKinds::any) : std::string();
     return common::escapeXml(file.empty() ? value : file);
 }
 

@@ -17,7 +17,7 @@ std::string label(const std::string& name) { return common::escapeXml(common::or
 
 // Openbox reads an icon only as a file path: anything else gives no attribute.
 std::string iconAttribute(const Run& run, const std::string& icon) {
-    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), true);
+    const std::string file = run.iconFile(icon, askedIconSize(run, iconSize), IconKinds::any);
     return file.empty() ? std::string() : " icon=\"" + common::escapeXml(file) + "\"";
 }
 

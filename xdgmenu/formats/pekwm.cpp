@@ -14,7 +14,7 @@ constexpr int iconSize = 24;
 
 // pekwm loads PNG, JPEG and XPM icons, no SVG; an icon it cannot have is left out.
 std::string iconFile(const Run& run, const std::string& icon) {
-    return run.iconFile(icon, askedIconSize(run, iconSize), false);
+    return run.iconFile(icon, askedIconSize(run, iconSize), IconKinds::raster);
 }
 
 std::string iconPart(const Run& run, const std::string& icon) {

@@ -35,6 +35,11 @@ std::string frame(const Run&, std::string&& items) {
 
 }  // namespace
 
-const Format twm{"twm", 0, false, openSubmenu, closeSubmenu, entry, separator, frame};
+// twm neither scrolls a menu nor continues it: one taller than the screen is
+// moved up and its last rows are never reached. 30 rows fit on a 768-pixel screen.
+constexpr std::size_t twmMaxItems = 30;
+
+const Format twm{"twm", 0, false, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0, lineItems,
+                 nullptr, false, twmMaxItems};
 
 }  // namespace xdgmenu
