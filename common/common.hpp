@@ -153,6 +153,14 @@ std::string escapeBlackboxLabel(std::string_view value);
 std::string escapeBlackboxCommand(std::string_view value);
 // Line feeds and carriage returns as spaces: a value for a line of its own.
 std::string oneLine(std::string_view value);
+// A command for a line of its own that /bin/sh reads as the command: a line
+// break outside quotes, where it only parts words, as a space; when one inside
+// quotes is left (a folder, a name or a path that holds one), the whole
+// command as sh -c 'eval "$(printf %b "$0")"' 'COMMAND', COMMAND with its
+// backslashes doubled and its line breaks as \n and \r: printf gives the
+// shell the bytes back, and a program that splits the line into words itself
+// (GLib's rules) reads it as /bin/sh does.
+std::string oneLineCommand(std::string_view command);
 // pekwm: a "..." text of its menu file, \" and \\; a line break as a space and
 // a byte that is not part of a UTF-8 character as U+FFFD.
 std::string escapePekwmLabel(std::string_view value);

@@ -213,6 +213,54 @@ std::string oneLine(std::string_view value) {
 
 namespace {
 
+// The text as printf's %b gives it back: every backslash doubled, a line feed
+// as \n, a carriage return as \r.
+std::string printfEscaped(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (const char c : text) {
+        if (c == '\\') escaped += "\\\\";
+        else if (c == '\n') escaped += "\\n";
+        else if (c == '\r') escaped += "\\r";
+        else escaped += c;
+    }
+    return escaped;
+}
+
+}  // namespace
+
+// Quotes are followed as /bin/sh reads them at the top of the command (a
+// backslash outside single quotes takes the byte after it along); a $(...)
+// or backquoted command is not looked into, its quotes taken as the command's.
+std::string oneLineCommand(std::string_view command) {
+    std::string line(command);
+    char quote = '\0';
+    bool quotedBreak = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        char& c = line[i];
+        if (isLineBreak(c)) {
+            if (quote) quotedBreak = true;
+            else c = ' ';
+        } else if (quote == '\'') {
+            if (c == '\'') quote = '\0';
+        } else if (c == '\\') {
+            if (i + 1 < line.size() && isLineBreak(line[i + 1])) {
+                if (quote) quotedBreak = true;
+                else line[i + 1] = ' ';
+            }
+            ++i;
+        } else if (quote == '"') {
+            if (c == '"') quote = '\0';
+        } else if (c == '\'' || c == '"') {
+            quote = c;
+        }
+    }
+    if (!quotedBreak) return line;
+    return "sh -c 'eval \"$(printf %b \"$0\")\"' " + shellQuote(printfEscaped(line));
+}
+
+namespace {
+
 bool isAsciiAlnum(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
 
 // Bytes of a command line (blanks and "=" included) that mean the same to

@@ -119,7 +119,7 @@ IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
         holder.tried = true;
         if (holder.read) recordThemeInputs(*holder.read);
         // Never unloaded: the types the toolkit registers with GObject outlive it.
-        if (void* library = dlopen(gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
             holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
             holder.notice = holder.loaded->choice.notice;
             holder.themeName = holder.loaded->choice.name;

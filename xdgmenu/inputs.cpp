@@ -3,12 +3,14 @@
 #include "packed.hpp"
 
 #include <dirent.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <set>
 #include <utility>
 
@@ -82,6 +84,19 @@ void add(Inputs& inputs, const std::string& path) {
 
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
 
+State look(Inputs& inputs, const std::string& path) {
+    const State state = stateOf(path);
+    addState(inputs, path, state);
+    return state;
+}
+
+bool exists(Inputs& inputs, const std::string& path) {
+    const State::Kind kind = look(inputs, path).kind;
+    return kind == State::file || kind == State::folder || kind == State::other;
+}
+
+bool isFile(Inputs& inputs, const std::string& path) { return look(inputs, path).kind == State::file; }
+
 void addEntry(Inputs& inputs, const std::string& path) {
     if (!inputs.looked.insert(path).second) return;
     const std::size_t slash = path.rfind('/');
@@ -97,6 +112,36 @@ void addEntry(Inputs& inputs, const std::string& path) {
 void addTree(Inputs& inputs, const std::string& folder, int levels) {
     Walked walked;
     walkTree(inputs, folder, 0, levels, walked);
+}
+
+namespace {
+
+// The folders the loader searches for this program's dlopen of a bare name,
+// in its order (the program's run paths, LD_LIBRARY_PATH, the system's
+// folders); its cache file, read between the last two, is not among them.
+std::vector<std::string> librarySearchFolders() {
+    std::vector<std::string> folders;
+    void* self = ::dlopen(nullptr, RTLD_LAZY);
+    Dl_serinfo size;
+    if (!self) return folders;
+    if (::dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0) {
+        std::vector<std::max_align_t> buffer(size.dls_size / sizeof(std::max_align_t) + 1);
+        auto* info = reinterpret_cast<Dl_serinfo*>(buffer.data());
+        if (::dlinfo(self, RTLD_DI_SERINFOSIZE, info) == 0 && ::dlinfo(self, RTLD_DI_SERINFO, info) == 0)
+            for (unsigned i = 0; i < info->dls_cnt; ++i) folders.emplace_back(info->dls_serpath[i].dls_name);
+    }
+    ::dlclose(self);
+    return folders;
+}
+
+}  // namespace
+
+void* openLibrary(Inputs* inputs, const char* name, int flags) {
+    if (inputs) {
+        for (const std::string& folder : librarySearchFolders()) add(*inputs, folder + "/" + name);
+        add(*inputs, "/etc/ld.so.cache");
+    }
+    return ::dlopen(name, flags);
 }
 
 void addLoadedObjects(Inputs& inputs) {

@@ -51,6 +51,11 @@ struct Inputs {
 
 // The path, file or folder or nothing there, read now.
 void add(Inputs& inputs, const std::string& path);
+// The path's state now, recorded as read: a lookup that checks a path checks
+// it through these, so that no path the output depends on goes unrecorded.
+State look(Inputs& inputs, const std::string& path);
+bool exists(Inputs& inputs, const std::string& path);  // anything there (stat would succeed)
+bool isFile(Inputs& inputs, const std::string& path);  // a regular file, links followed
 // A name looked up in its folder, for lookups that mostly find nothing: the
 // folder (its state shows a name appearing), and the path only when something
 // is there.
@@ -61,6 +66,11 @@ void add(Inputs& inputs, const std::string& path, const State& state);
 // folder's state).
 // Folders `levels` below it at most.
 void addTree(Inputs& inputs, const std::string& folder, int levels = 65);
+// The library opened as dlopen opens a name without a slash, the loader's
+// search recorded first: the name in each folder the loader looks in, and its
+// cache of names, so that a library installed after a run that did without
+// it (or another one found before it) shows. Null inputs: nothing recorded.
+void* openLibrary(Inputs* inputs, const char* name, int flags);
 // Each program file that runs in this process (the tool and its libraries):
 // another build of any of them may write another menu.
 void addLoadedObjects(Inputs& inputs);

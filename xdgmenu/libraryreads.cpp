@@ -4,13 +4,15 @@
 // the program before any library), records the path with its state before the
 // read, and goes on to the real function. The menu library's menu files,
 // merged files, application and directory folders (missing ones too) and
-// desktop files, GIO's TryExec and Exec lookups along PATH and GTK+'s icon
-// theme files are all read this way, so the list is the libraries' own and
+// desktop files, GIO's TryExec and Exec lookups along PATH, GTK+'s icon
+// theme files (the icon caches it checks among them) and gdk-pixbuf's list of
+// image loaders are all read this way, so the list is the libraries' own and
 // cannot drift from what they read.
 #include <dirent.h>
 #include <dlfcn.h>
 #include <glib.h>
 
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -166,6 +168,32 @@ gchar* g_find_program_for_path(const char* program, const char* searchPath, cons
     gchar* found = next(program, searchPath, workingFolder);
     recordCandidates(program, found);
     return found;
+}
+
+// gdk-pixbuf reads its list of image loaders (loaders.cache, at the path
+// GDK_PIXBUF_MODULE_FILE names, else in the library's own folder) through
+// this: the list says whether the icon theme may give SVG files.
+GIOChannel* g_io_channel_new_file(const gchar* filename, const gchar* mode, GError** error) {
+    static const auto next =
+        real<GIOChannel* (*)(const gchar*, const gchar*, GError**)>("g_io_channel_new_file");
+    record(filename);
+    return next(filename, mode, error);
+}
+
+// GTK+ names each theme folder's icon-theme.cache with this before it checks
+// it, and takes it only while it is not older than its folder, else scanning
+// the folder: its state, read or passed over, decides what lookups give.
+gchar* g_build_filename(const gchar* first, ...) {
+    static const auto next = real<gchar* (*)(gchar**)>("g_build_filenamev");
+    std::vector<gchar*> parts;
+    std::va_list rest;
+    va_start(rest, first);
+    for (const gchar* part = first; part; part = va_arg(rest, const gchar*)) parts.push_back(const_cast<gchar*>(part));
+    va_end(rest);
+    parts.push_back(nullptr);
+    gchar* built = next(parts.data());
+    if (sink && parts.size() > 2 && std::strcmp(parts[parts.size() - 2], "icon-theme.cache") == 0) record(built);
+    return built;
 }
 
 DIR* opendir(const char* name) {

@@ -54,16 +54,14 @@ std::vector<std::string> menuFolders(const std::string& configHome) {
 std::optional<std::string> firstPrefixedMenu(const std::string& folder, inputs::Inputs& read) {
     static constexpr std::string_view suffix = "-applications.menu";
     std::optional<std::string> first;
-    inputs::add(read, folder);
+    inputs::look(read, folder);
     DIR* dir = ::opendir(folder.c_str());
     if (!dir) return first;
     while (const dirent* e = ::readdir(dir)) {
         const std::string_view name = e->d_name;
         if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
         if (first && name >= *first) continue;
-        const std::string path = folder + "/" + std::string(name);
-        inputs::add(read, path);
-        if (common::isRegularFile(path)) first = std::string(name);
+        if (inputs::isFile(read, folder + "/" + std::string(name))) first = std::string(name);
     }
     ::closedir(dir);
     if (first) return folder + "/" + *first;
@@ -73,20 +71,20 @@ std::optional<std::string> firstPrefixedMenu(const std::string& folder, inputs::
 // A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
 // names the one to use, else applications.menu of a configuration folder (a
 // desktop may put its own folder first in XDG_CONFIG_DIRS), else the first
-// PREFIX-applications.menu found is taken.
+// PREFIX-applications.menu found is taken. Every path looked at is recorded
+// by the call that looks at it.
 std::optional<std::string> desktopMenu(const std::string& configHome, inputs::Inputs& read) {
     const std::vector<std::string> folders = menuFolders(configHome);
     const std::string prefix = common::getenv("XDG_MENU_PREFIX");
     if (!prefix.empty()) {
         for (const std::string& folder : folders) {
             std::string candidate = folder + "/" + prefix + "applications.menu";
-            inputs::add(read, candidate);
-            if (common::exists(candidate)) return candidate;
+            if (inputs::exists(read, candidate)) return candidate;
         }
     }
     for (const std::string& folder : folders) {
         std::string candidate = folder + "/applications.menu";
-        if (common::exists(candidate)) return candidate;
+        if (inputs::exists(read, candidate)) return candidate;
     }
     for (const std::string& folder : folders)
         if (std::optional<std::string> found = firstPrefixedMenu(folder, read)) return found;
@@ -227,10 +225,8 @@ struct MenuLoad {
 MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
     MenuLoad load;
     const std::string userMenu = settled.configHome + "/menus/applications.menu";
-    inputs::add(read, userMenu);
-    load.menuPath = common::exists(userMenu) ? userMenu : systemMenu;
-    inputs::add(read, load.menuPath);
-    if (!common::exists(load.menuPath)) {
+    load.menuPath = inputs::exists(read, userMenu) ? userMenu : systemMenu;
+    if (!inputs::exists(read, load.menuPath)) {
         std::optional<std::string> found = desktopMenu(settled.configHome, read);
         if (!found) {
             load.failed = failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
@@ -239,7 +235,7 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
         }
         load.menuPath = *found;
     }
-    if (!common::exists(load.menuPath)) {  // gone since found
+    if (!inputs::exists(read, load.menuPath)) {  // gone since found
         load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
         return load;
     }

@@ -38,6 +38,35 @@ TEST(Escape, ValuesNeverBreakTheirLine) {
     EXPECT_EQ(common::oneLine("a\nb\rc"), "a b c");
 }
 
+// A line break that /bin/sh reads inside quotes reaches it again from a line
+// without one; one outside quotes parts words, as a space does. Each command
+// made into one line is run: /bin/sh prints what it prints for the command.
+TEST(Escape, CommandOnOneLineKeepsItsQuotedLineBreaks) {
+    const std::string eval = "sh -c 'eval \"$(printf %b \"$0\")\"' ";
+    struct Case {
+        const char* command;
+        std::string line;
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"printf '<%s>' a\nb\r", "printf '<%s>' a b ", "<a><b>"},
+        {"printf '<%s>' a\\\nb", "printf '<%s>' a\\ b", "<a b>"},
+        {"printf '<%s>' 'x\ny'", eval + "'printf '\\''<%s>'\\'' '\\''x\\ny'\\'''", "<x\ny>"},
+        {"printf '<%s>' \"a\\\"\r\\\\\" c\nd", eval + "'printf '\\''<%s>'\\'' \"a\\\\\"\\r\\\\\\\\\" c d'",
+         "<a\"\r\\><c><d>"},
+        // inside double quotes a backslash in front of a line feed takes both away
+        {"printf '<%s>' \"a\\\nb\"", eval + "'printf '\\''<%s>'\\'' \"a\\\\\\nb\"'", "<ab>"},
+        {"printf '<%s>' 'a'\n'%c\n'", eval + "'printf '\\''<%s>'\\'' '\\''a'\\'' '\\''%c\\n'\\'''", "<a><%c\n>"},
+    };
+    for (const Case& c : cases) {
+        const std::string line = common::oneLineCommand(c.command);
+        EXPECT_EQ(line, c.line) << c.command;
+        EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+        EXPECT_EQ(common::exec(line), c.printed) << c.command;
+    }
+    EXPECT_EQ(common::oneLineCommand("a 'b' \"c\\\\\""), "a 'b' \"c\\\\\"");
+}
+
 // IceWM shows every "_" of a label but the first, which it takes as the
 // keyboard mark: that one is doubled.
 TEST(Escape, IceLabelShowsEveryUnderscore) {

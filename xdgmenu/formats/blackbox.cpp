@@ -17,7 +17,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // Blackbox runs "exec COMMAND" in /bin/sh, which runs only the first command
 // of "a; b": anything more than one simple command runs in a shell of its own.
 std::string program(const std::string& command) {
-    const std::string line = common::oneLine(command);
+    const std::string line = common::oneLineCommand(command);
     return common::isSimpleShellCommand(line) ? line : "sh -c " + common::shellQuote(line);
 }
 

@@ -23,7 +23,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // and runs it without a shell: one that needs a shell gets one.
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int, Output& out) {
     out.text += " item {\n  name = " + common::oneLine(e.name) + "\n " + image(common::oneLine(e.icon)) +
-                "\n  action = " + common::glibShellCommand(common::oneLine(command)) + "\n }\n";
+                "\n  action = " + common::glibShellCommand(common::oneLineCommand(command)) + "\n }\n";
 }
 
 void separator(const Run&, int, Output& out) { out.text += " separator {\n }\n"; }

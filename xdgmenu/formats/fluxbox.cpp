@@ -15,7 +15,7 @@ void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out)
 void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { out.text += " [end]\n"; }
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    out.text += "  [exec] (" + common::escapeFluxboxLabel(e.name) + ") {" + common::escapeFluxboxCommand(command) +
+    out.text += "  [exec] (" + common::escapeFluxboxLabel(e.name) + ") {" + common::escapeFluxboxCommand(common::oneLineCommand(command)) +
                 "} " + common::oneLine(run.resolveIcon(e.icon)) + "\n";
 }
 

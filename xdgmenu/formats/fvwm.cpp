@@ -133,9 +133,10 @@ void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { en
 // Exec hands the rest of the line to /bin/sh; "exec" in front saves a shell
 // process, but runs only the first command of "a; b" or "a && b".
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    const std::string_view exec = common::isSimpleShellCommand(common::oneLine(command)) ? "exec " : "";
+    const std::string line = common::oneLineCommand(command);
+    const std::string_view exec = common::isSimpleShellCommand(line) ? "exec " : "";
     out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec " + std::string(exec) +
-                common::escapeFvwmCommand(command) + "\n";
+                common::escapeFvwmCommand(line) + "\n";
 }
 
 void separator(const Run&, int, Output& out) { out.text += "+ \"\" Nop\n"; }

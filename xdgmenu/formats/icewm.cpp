@@ -18,7 +18,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // IceWM splits a command into words itself and undoes only its own \": a
 // command that /bin/sh would read otherwise runs as one quoted argument of it.
 std::string program(const std::string& command) {
-    std::string line = common::oneLine(command);
+    std::string line = common::oneLineCommand(command);
     if (common::iceSplitsAsShell(line)) return line;
     return "/bin/sh -c \"" + common::escapeIceQuoted(common::withBackslashWhole(line)) + "\"";
 }

@@ -36,7 +36,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // The "&" lets pekwm's shell return at once, whatever the command runs.
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "Entry = \"" + common::escapePekwmLabel(e.name) + "\" { " + iconPart(run, e.icon) +
-                "Actions = \"Exec " + common::escapePekwmCommand(common::shellBackground(common::oneLine(command))) +
+                "Actions = \"Exec " + common::escapePekwmCommand(common::shellBackground(common::oneLineCommand(command))) +
                 "\" }\n";
 }
 

@@ -23,7 +23,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { en
 
 // twm waits for a command to end: "&" lets all of it go on in the background.
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    out.text += "    " + quoted(e.name) + " f.exec " + quoted(common::shellBackground(common::oneLine(command))) + "\n";
+    out.text += "    " + quoted(e.name) + " f.exec " + quoted(common::shellBackground(common::oneLineCommand(command))) + "\n";
 }
 
 // twm has no separator line: an empty row that does nothing stands for one.

@@ -24,7 +24,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // runs only the first of "a; b".
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += ",\n" + indentation(depth) + "(\"" + common::escapeWmakerLabel(e.name) + "\", SHEXEC, \"" +
-                common::escapeWmakerCommand(command) + "\")";
+                common::escapeWmakerCommand(common::oneLineCommand(command)) + "\")";
 }
 
 void separator(const Run&, int, Output&) {}
