@@ -118,6 +118,10 @@ std::string expandFieldCodes(std::string_view command, const FieldValues& values
 // shell or splits it into words itself. An empty folder: the command as is.
 std::string startIn(std::string_view folder, std::string_view command);
 
+// The command with each line break that /bin/sh reads outside quotes as a
+// blank (it parts two words, as a blank does); those inside quotes stay.
+std::string unquotedBreaksAsBlanks(std::string_view command);
+
 // --- escapes for the menu formats ---
 // & < > " as XML entities (Openbox and JWM attribute values and element text);
 // C0 controls but tab, line feed and carriage return dropped, and a byte that

@@ -232,22 +232,17 @@ std::string printfEscaped(std::string_view text) {
 // Quotes are followed as /bin/sh reads them at the top of the command (a
 // backslash outside single quotes takes the byte after it along); a $(...)
 // or backquoted command is not looked into, its quotes taken as the command's.
-std::string oneLineCommand(std::string_view command) {
+std::string unquotedBreaksAsBlanks(std::string_view command) {
     std::string line(command);
     char quote = '\0';
-    bool quotedBreak = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         char& c = line[i];
         if (isLineBreak(c)) {
-            if (quote) quotedBreak = true;
-            else c = ' ';
+            if (!quote) c = ' ';
         } else if (quote == '\'') {
             if (c == '\'') quote = '\0';
         } else if (c == '\\') {
-            if (i + 1 < line.size() && isLineBreak(line[i + 1])) {
-                if (quote) quotedBreak = true;
-                else line[i + 1] = ' ';
-            }
+            if (i + 1 < line.size() && isLineBreak(line[i + 1]) && !quote) line[i + 1] = ' ';
             ++i;
         } else if (quote == '"') {
             if (c == '"') quote = '\0';
@@ -255,7 +250,12 @@ std::string oneLineCommand(std::string_view command) {
             quote = c;
         }
     }
-    if (!quotedBreak) return line;
+    return line;
+}
+
+std::string oneLineCommand(std::string_view command) {
+    std::string line = unquotedBreaksAsBlanks(command);
+    if (line.find_first_of("\n\r") == std::string::npos) return line;
     return "sh -c 'eval \"$(printf %b \"$0\")\"' " + shellQuote(printfEscaped(line));
 }
 

@@ -91,10 +91,10 @@ void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { en
 // the program all the same when it is not there); one that field cannot
 // hold is changed into by the command itself.
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
-    std::string line = common::oneLine(command);
+    std::string line = common::oneLineCommand(command);
     std::string folder = e.folder;
     if (!folder.empty() && (!keepsAsField(folder) || !field(folder))) {
-        line = common::oneLine(common::startIn(folder, line));
+        line = common::oneLineCommand(common::startIn(folder, command));
         folder.clear();
     }
     if (!common::isUtf8(line)) {

@@ -70,7 +70,9 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 void entry(const Run&, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     const std::string indent = indentation(depth);
     out.text += indent + "<item label=\"" + label(e.name) + "\"" + iconAttribute(e.icon) + ">\n";
-    out.text += indent + "    <action name=\"Execute\" command=\"" + commandAttribute(labwcCommand(command)) + "\"/>\n";
+    // A line break outside quotes parts two words, as the other formats have it.
+    const std::string run = labwcCommand(common::unquotedBreaksAsBlanks(command));
+    out.text += indent + "    <action name=\"Execute\" command=\"" + commandAttribute(run) + "\"/>\n";
     out.text += indent + "</item>\n";
 }
 
