@@ -2,7 +2,6 @@
 // window manager named on the command line, and keeps it in the cache with what
 // it read (wm-xdgmenu, the program users run, gives it again from there or
 // hands the run to this one).
-#include <dirent.h>
 #include <time.h>
 
 #include <cerrno>
@@ -13,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cache.hpp"
+#include "store.hpp"
 #include "common.hpp"
 #include "datafolders.hpp"
 #include "exclude.hpp"
@@ -21,6 +20,7 @@
 #include "icons.hpp"
 #include "inputs.hpp"
 #include "menutree.hpp"
+#include "menufile.hpp"
 #include "messages.hpp"
 #include "options.hpp"
 #include "output.hpp"
@@ -31,64 +31,10 @@
 
 namespace {
 
-const std::string systemMenu = "/etc/xdg/menus/applications.menu";
-
 std::string configurationHome() {
     const std::string xdgConfigHome = common::getenv("XDG_CONFIG_HOME");
     if (!xdgConfigHome.empty()) return xdgConfigHome;
     return common::getenv("HOME") + "/.config";
-}
-
-// The folders a desktop's menu file is looked for in, the user's first, as
-// the menu library orders them.
-std::vector<std::string> menuFolders(const std::string& configHome) {
-    std::vector<std::string> folders{configHome + "/menus"};
-    std::string configDirs = common::getenv("XDG_CONFIG_DIRS");
-    if (configDirs.empty()) configDirs = "/etc/xdg";
-    for (const std::string& dir : common::split(configDirs, ':'))
-        if (!dir.empty()) folders.push_back(dir + "/menus");
-    return folders;
-}
-
-// The first *-applications.menu of the folder by byte order of the name.
-std::optional<std::string> firstPrefixedMenu(const std::string& folder, inputs::Inputs& read) {
-    static constexpr std::string_view suffix = "-applications.menu";
-    std::optional<std::string> first;
-    inputs::look(read, folder);
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir) return first;
-    while (const dirent* e = ::readdir(dir)) {
-        const std::string_view name = e->d_name;
-        if (name.size() < suffix.size() || name[0] == '.' || !name.ends_with(suffix)) continue;
-        if (first && name >= *first) continue;
-        if (inputs::isFile(read, folder + "/" + std::string(name))) first = std::string(name);
-    }
-    ::closedir(dir);
-    if (first) return folder + "/" + *first;
-    return first;
-}
-
-// A desktop installs its menu as PREFIX-applications.menu: XDG_MENU_PREFIX
-// names the one to use, else applications.menu of a configuration folder (a
-// desktop may put its own folder first in XDG_CONFIG_DIRS), else the first
-// PREFIX-applications.menu found is taken. Every path looked at is recorded
-// by the call that looks at it.
-std::optional<std::string> desktopMenu(const std::string& configHome, inputs::Inputs& read) {
-    const std::vector<std::string> folders = menuFolders(configHome);
-    const std::string prefix = common::getenv("XDG_MENU_PREFIX");
-    if (!prefix.empty()) {
-        for (const std::string& folder : folders) {
-            std::string candidate = folder + "/" + prefix + "applications.menu";
-            if (inputs::exists(read, candidate)) return candidate;
-        }
-    }
-    for (const std::string& folder : folders) {
-        std::string candidate = folder + "/applications.menu";
-        if (inputs::exists(read, candidate)) return candidate;
-    }
-    for (const std::string& folder : folders)
-        if (std::optional<std::string> found = firstPrefixedMenu(folder, read)) return found;
-    return std::nullopt;
 }
 
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
@@ -134,16 +80,6 @@ std::string usage() {
         text += line + "\n";
     }
     return text;
-}
-
-// What a newcomer without any desktop menu is told, beside the line scripts look for.
-std::string noMenuAdvice(const std::string& configHome) {
-    std::string looked;
-    for (const std::string& folder : menuFolders(configHome)) looked += (looked.empty() ? "" : ", ") + folder;
-    return "wm-xdgmenu: no applications.menu or *-applications.menu in " + looked +
-           "\nwm-xdgmenu: install a desktop's menu package (lxmenu-data, libgarcon-common, gnome-menus, "
-           "mate-menus, ...) or write " +
-           configHome + "/menus/applications.menu\n";
 }
 
 // Everything a run settles before the menu is built; nothing changes it afterwards.
@@ -224,17 +160,14 @@ struct MenuLoad {
 
 MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
     MenuLoad load;
-    const std::string userMenu = settled.configHome + "/menus/applications.menu";
-    load.menuPath = inputs::exists(read, userMenu) ? userMenu : systemMenu;
-    if (!inputs::exists(read, load.menuPath)) {
-        std::optional<std::string> found = desktopMenu(settled.configHome, read);
-        if (!found) {
-            load.failed = failure(systemMenu + " not found\n", noMenuAdvice(settled.configHome));
-            load.noMenu = true;
-            return load;
-        }
-        load.menuPath = *found;
+    std::optional<std::string> found = xdgmenu::findMenuFile(settled.configHome, read);
+    if (!found) {
+        load.failed =
+            failure(std::string(xdgmenu::systemMenu) + " not found\n", xdgmenu::noMenuAdvice(settled.configHome));
+        load.noMenu = true;
+        return load;
     }
+    load.menuPath = *found;
     if (!inputs::exists(read, load.menuPath)) {  // gone since found
         load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
         return load;

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "cache.hpp"
+#include "store.hpp"
 #include "checks.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,4 +1,4 @@
-#include "cache.hpp"
+#include "store.hpp"
 
 #include "packed.hpp"
 

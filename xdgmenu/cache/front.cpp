@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "cache.hpp"
+#include "store.hpp"
 #include "options.hpp"
 
 namespace {
