@@ -91,7 +91,12 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
+// labwc 0.8 neither scrolls a menu nor continues it: one taller than the
+// screen is moved up and its last rows are out of reach. 30 rows of 25 pixels
+// fit on a 768-pixel screen.
+constexpr std::size_t labwcMaxItems = 30;
+
 const Format labwc{"labwc", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems,
-                   noticeItem};
+                   noticeItem, false, labwcMaxItems};
 
 }  // namespace xdgmenu
