@@ -31,12 +31,6 @@
 
 namespace {
 
-std::string configurationHome() {
-    const std::string xdgConfigHome = common::getenv("XDG_CONFIG_HOME");
-    if (!xdgConfigHome.empty()) return xdgConfigHome;
-    return common::getenv("HOME") + "/.config";
-}
-
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 // False, with the reason told, when standard output does not take the whole
@@ -324,13 +318,13 @@ int main(int argc, char** argv) {
     std::vector<inputs::Input> exportFolders;
     if (!options.onlyXdgDataDirs) {
         xdgmenu::ExportFolders exports =
-            xdgmenu::withExportFolders(common::getenv("XDG_DATA_DIRS"), xdgmenu::dataHome(), options.watch);
+            xdgmenu::withExportFolders(common::getenv("XDG_DATA_DIRS"), common::dataHome(), options.watch);
         if (exports.dataDirs) ::setenv("XDG_DATA_DIRS", exports.dataDirs->c_str(), 1);
         exportFolders = std::move(exports.checked);
     }
 
     Settled settled;
-    settled.configHome = configurationHome();
+    settled.configHome = common::configHome();
     settled.excludes = options.excludes;
     settled.exportFolders = std::move(exportFolders);
     if (options.why) return explain(settled, options.whyIds);

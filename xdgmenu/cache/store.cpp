@@ -45,36 +45,25 @@ std::uint64_t hash(std::string_view bytes) {
     return h ^ (h >> 32);
 }
 
-bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
 // The folder, or empty when there is none to use (no absolute cache or home folder).
-std::string folderPath() {
-    std::string base = common::getenv("XDG_CACHE_HOME");
-    if (!absolute(base)) {
-        const std::string home = common::getenv("HOME");
-        if (!absolute(home)) return std::string();
-        base = home + "/.cache";
-    }
-    return base + "/wm-xdgmenu";
-}
+std::string folderPath(const std::string& cacheHome) { return cacheHome.empty() ? cacheHome : cacheHome + "/wm-xdgmenu"; }
 
 // The folder that must already be there for the cache to be made in it: the
-// home, or the folder XDG_CACHE_HOME is in. A missing home (HOME=/nonexistent,
-// as Debian's system users have) is never made.
-std::string anchor() {
-    std::string cacheHome = common::getenv("XDG_CACHE_HOME");
-    if (!absolute(cacheHome)) return common::getenv("HOME");
+// one the cache home is in (the home, unless XDG_CACHE_HOME names another). A
+// missing home (HOME=/nonexistent, as Debian's system users have) is never made.
+std::string anchor(std::string cacheHome) {
     while (cacheHome.size() > 1 && cacheHome.back() == '/') cacheHome.pop_back();
     const std::size_t slash = cacheHome.rfind('/');
     return slash == 0 ? "/" : cacheHome.substr(0, slash);
 }
 
-// Makes the folder, and its missing parents below the anchor, readable by the
-// user alone, and opens it.
-int madeAndOpened(const std::string& path) {
+// Makes the cache home's folder, and its missing parents below the anchor,
+// readable by the user alone, and opens it.
+int madeAndOpened(const std::string& cacheHome) {
+    const std::string path = folderPath(cacheHome);
     if (const int fd = openFolder(path); fd >= 0) return fd;
     struct stat info;
-    if (::stat(anchor().c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
+    if (::stat(anchor(cacheHome).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     ::mkdir(path.c_str(), 0700);
@@ -218,7 +207,7 @@ std::optional<Stored> lookupIn(int folder, const std::string& key) {
 
 std::optional<Stored> lookup(const std::string& key) {
     if (key.empty()) return std::nullopt;
-    const Opened folder{openFolder(folderPath())};
+    const Opened folder{openFolder(folderPath(common::cacheHome()))};
     return lookupIn(folder.fd, key);
 }
 
@@ -242,9 +231,9 @@ void keepIn(int folder, const std::string& key, const std::string& entry) {
 void store(const std::string& key, const inputs::Inputs& read, std::int64_t startSeconds, std::int64_t startNs,
            const Stored& run) {
     if (key.empty() || read.unsteady || read.messages || !inputs::settled(read, startSeconds, startNs)) return;
-    const std::string path = folderPath();
-    if (path.empty()) return;
-    const Opened folder{madeAndOpened(path)};
+    const std::string cacheHome = common::cacheHome();
+    if (cacheHome.empty()) return;
+    const Opened folder{madeAndOpened(cacheHome)};
     if (folder.fd < 0) return;
     // Files of one folder side by side, so that the check looks each folder up once.
     std::vector<inputs::Input> list = read.list;
