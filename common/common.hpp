@@ -66,6 +66,22 @@ std::string errorMessage(int errorNumber, int systemErrno);
 // The variable's value, the empty text when unset, cut to maxBytes when asked.
 std::string getenv(const std::string& name, std::size_t maxBytes = std::string::npos);
 bool exists(const std::string& path);
+
+// The XDG base folders, as the environment has them now; an empty variable is
+// an unset one, and a home's default is named with the whole of HOME.
+inline constexpr const char* defaultConfigDirs = "/etc/xdg";
+inline constexpr const char* defaultDataDirs = "/usr/local/share:/usr/share";
+// XDG_CONFIG_HOME, else $HOME/.config; a relative value is taken as it is.
+std::string configHome();
+// XDG_DATA_HOME, else $HOME/.local/share; a relative value is taken as it is.
+std::string dataHome();
+// XDG_CACHE_HOME when absolute, else $HOME/.cache when HOME is; else the empty
+// text: a cache written relative to the working folder would be anyone's.
+std::string cacheHome();
+// The folders of XDG_CONFIG_DIRS and XDG_DATA_DIRS (else the defaults above),
+// in order; empty items name none.
+std::vector<std::string> configDirs();
+std::vector<std::string> dataDirs();
 bool isRegularFile(const std::string& path);
 
 // --- name search over a walked tree ---

@@ -229,8 +229,7 @@ int main(int argc, char** argv) {
     // Folders are named with the whole of HOME, as the shell's "$HOME" named
     // them; only the icon folder above takes the cut value.
     const std::string wholeHome = common::getenv("HOME");
-    const std::string XDG_CONFIG_HOME = common::getenv("XDG_CONFIG_HOME");
-    const std::string configHome = XDG_CONFIG_HOME.empty() ? wholeHome + "/.config" : XDG_CONFIG_HOME;
+    const std::string configHome = common::configHome();
     const std::vector<std::string> listFolders = {"./", configHome + "/menuweave/", DEFAULT_LIST_FOLDER};
     const std::string userApplications = wholeHome + "/.local/share/applications";
     const std::vector<std::string> applicationFolders =

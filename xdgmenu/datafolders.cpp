@@ -6,8 +6,6 @@ namespace xdgmenu {
 
 namespace {
 
-constexpr const char* defaultDataDirs = "/usr/local/share:/usr/share";
-
 std::string withoutFinalSlashes(std::string path) {
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return path;
@@ -21,14 +19,9 @@ bool listed(const std::vector<std::string>& folders, const std::string& folder) 
 
 }  // namespace
 
-std::string dataHome() {
-    const std::string value = common::getenv("XDG_DATA_HOME");
-    return value.empty() ? common::getenv("HOME") + "/.local/share" : value;
-}
-
 ExportFolders withExportFolders(const std::string& dataDirs, const std::string& home, bool evenAbsent) {
     ExportFolders result;
-    const std::string current = dataDirs.empty() ? defaultDataDirs : dataDirs;
+    const std::string current = dataDirs.empty() ? common::defaultDataDirs : dataDirs;
     const std::vector<std::string> folders = common::split(current, ':');
     const auto wanted = [&](const std::string& folder) {
         const inputs::State state = inputs::stateOf(folder);
@@ -46,11 +39,8 @@ ExportFolders withExportFolders(const std::string& dataDirs, const std::string& 
 }
 
 std::vector<std::string> dataFolders() {
-    std::vector<std::string> folders{dataHome()};
-    std::string dirs = common::getenv("XDG_DATA_DIRS");
-    if (dirs.empty()) dirs = defaultDataDirs;
-    for (const std::string& dir : common::split(dirs, ':'))
-        if (!dir.empty()) folders.push_back(dir);
+    std::vector<std::string> folders{common::dataHome()};
+    for (std::string& dir : common::dataDirs()) folders.push_back(std::move(dir));
     return folders;
 }
 

@@ -11,9 +11,6 @@
 
 namespace xdgmenu {
 
-// XDG_DATA_HOME, else $HOME/.local/share.
-std::string dataHome();
-
 // What XDG_DATA_DIRS becomes with the export folders, and the folders looked
 // at to decide it, with their states then (each an input of the run).
 struct ExportFolders {
@@ -28,8 +25,7 @@ struct ExportFolders {
 // folder made later (by the first "flatpak install") is read once it is there.
 ExportFolders withExportFolders(const std::string& dataDirs, const std::string& dataHome, bool evenAbsent);
 
-// XDG_DATA_HOME's folder, then XDG_DATA_DIRS's (unset or empty:
-// /usr/local/share:/usr/share), as the environment has them now.
+// XDG_DATA_HOME's folder, then XDG_DATA_DIRS's, as the environment has them now.
 std::vector<std::string> dataFolders();
 
 }  // namespace xdgmenu

@@ -84,8 +84,6 @@ void record(IconTheme& holder, const std::string& path) {
     if (holder.read) inputs::addEntry(*holder.read, path);
 }
 
-std::string orDefault(const std::string& value, const std::string& fallback) { return value.empty() ? fallback : value; }
-
 // What the theme's lookups depend on besides the files the toolkit reads
 // itself (each theme's index and icon cache, and every size folder it scans
 // where a theme has no valid cache): the icon folders and each theme folder in
@@ -94,18 +92,13 @@ std::string orDefault(const std::string& value, const std::string& fallback) { r
 // real theme has thousands, which a cached run would look at each time.
 void recordThemeInputs(inputs::Inputs& read) {
     const std::string home = common::getenv("HOME");
-    const std::string configHome = orDefault(common::getenv("XDG_CONFIG_HOME"), home + "/.config");
-    const std::string dataHome = orDefault(common::getenv("XDG_DATA_HOME"), home + "/.local/share");
-    const std::vector<std::string> dataDirs =
-        common::split(orDefault(common::getenv("XDG_DATA_DIRS"), "/usr/local/share:/usr/share"), ':');
+    const std::vector<std::string> dataDirs = common::dataDirs();
     inputs::addTree(read, home + "/.icons", 1);
-    inputs::addTree(read, dataHome + "/icons", 1);
-    for (const std::string& dir : dataDirs)
-        if (!dir.empty()) inputs::addTree(read, dir + "/icons", 1);
-    for (const std::string& dir : dataDirs)
-        if (!dir.empty()) inputs::addTree(read, dir + "/pixmaps", 1);
+    inputs::addTree(read, common::dataHome() + "/icons", 1);
+    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/icons", 1);
+    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/pixmaps", 1);
     inputs::addTree(read, "/usr/share/pixmaps", 1);
-    inputs::add(read, configHome + "/gtk-3.0/settings.ini");
+    inputs::add(read, common::configHome() + "/gtk-3.0/settings.ini");
     inputs::add(read, home + "/.gtkrc-2.0");
     for (const std::string& file : common::split(common::getenv("GTK2_RC_FILES"), ':'))
         if (!file.empty()) inputs::add(read, file);

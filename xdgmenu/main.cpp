@@ -31,12 +31,6 @@
 
 namespace {
 
-std::string configurationHome() {
-    const std::string xdgConfigHome = common::getenv("XDG_CONFIG_HOME");
-    if (!xdgConfigHome.empty()) return xdgConfigHome;
-    return common::getenv("HOME") + "/.config";
-}
-
 void writeError(const std::string& text) { std::fwrite(text.data(), 1, text.size(), stderr); }
 
 // False, with the reason told, when standard output does not take the whole
@@ -82,21 +76,15 @@ std::string usage() {
     return text;
 }
 
-// Everything a run settles before the menu is built; nothing changes it afterwards.
+// The run's options, and what they and the environment settle before the menu
+// is built; nothing changes it afterwards. The exclude file and the
+// --prepend and --append files are read with each build.
 struct Settled {
-    const xdgmenu::Format* format = nullptr;
-    int iconLookupFlags = 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
-    std::string iconTheme;    // --icon-theme; empty: the user's setting
-    int iconSize = 0;         // --icon-size; 0: each format's own
-    std::size_t maxItems = 0;  // the rows of a menu before "More..."; 0: any number
-    bool pipe = false;
-    bool actions = false;
-    bool once = false;
-    std::vector<std::string> excludes;  // --exclude globs; the exclude file's are read with each build
-    std::vector<std::string> prepend;   // --prepend and --append files, read with each build
-    std::vector<std::string> append;
+    const xdgmenu::Options& options;
     std::string configHome;
     std::vector<inputs::Input> exportFolders;  // looked at to settle XDG_DATA_DIRS, with their states then
+    const xdgmenu::Format* format = nullptr;
+    std::size_t maxItems = 0;  // the rows of a menu before "More..."; 0: any number
 };
 
 // What one build of the menu gave.
@@ -122,7 +110,7 @@ Built failure(std::string failureLine, std::string message, int status = 1) {
 // its one item says what to install, beside the user's own items. Empty for
 // a run that writes no pipe menu, or a format that has no such item.
 std::string noMenuDocument(const Settled& settled, const std::string& prepended, const std::string& appended) {
-    if (!settled.pipe || !settled.format->noticeItem) return {};
+    if (!settled.options.pipe || !settled.format->noticeItem) return {};
     xdgmenu::Run run;
     run.format = settled.format;
     run.baseDepth = settled.format->baseDepth;
@@ -136,7 +124,7 @@ std::string noMenuDocument(const Settled& settled, const std::string& prepended,
 // message in failure, when the file cannot be read.
 std::vector<xdgmenu::Exclusion> readExclusions(const Settled& settled, inputs::Inputs& read, std::string& failure) {
     std::vector<xdgmenu::Exclusion> exclusions;
-    for (const std::string& glob : settled.excludes) exclusions.push_back({glob, "--exclude"});
+    for (const std::string& glob : settled.options.excludes) exclusions.push_back({glob, "--exclude"});
     const std::string excludePath = xdgmenu::excludeFilePath(settled.configHome);
     inputs::add(read, excludePath);
     const xdgmenu::FileText excludeFile = xdgmenu::readExcludeFile(excludePath);
@@ -195,7 +183,8 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
         excludes.push_back(std::move(exclusion.glob));
     if (!unreadable.empty()) return failure("", unreadable);
     std::string prepended, appended;
-    for (auto [paths, items] : {std::pair{&settled.prepend, &prepended}, std::pair{&settled.append, &appended}})
+    for (auto [paths, items] :
+         {std::pair{&settled.options.prepend, &prepended}, std::pair{&settled.options.append, &appended}})
         if (std::string message = readUserItems(*paths, *format, *items, read); !message.empty())
             return failure("", message);
 
@@ -207,10 +196,11 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     Built built;
     built.libraryMessages = std::move(loaded.messages);
     if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
-    if (loaded.root && settled.once) xdgmenu::leaveOutRepeats(*loaded.root);
-    if (loaded.root && xdgmenu::submenuDepth(*loaded.root, settled.actions, settled.maxItems, format->separatorRows) >
-                           format->maxDepth) {
-        const bool continued = xdgmenu::submenuDepth(*loaded.root, settled.actions) <= format->maxDepth;
+    const bool actions = settled.options.actions;
+    if (loaded.root && settled.options.once) xdgmenu::leaveOutRepeats(*loaded.root);
+    if (loaded.root &&
+        xdgmenu::submenuDepth(*loaded.root, actions, settled.maxItems, format->separatorRows) > format->maxDepth) {
+        const bool continued = xdgmenu::submenuDepth(*loaded.root, actions) <= format->maxDepth;
         built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
                         std::to_string(format->maxDepth) + " levels" +
                         (continued ? " with the \"More...\" submenus of --max-items " + std::to_string(settled.maxItems)
@@ -219,11 +209,12 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
         return built;
     }
 
-    xdgmenu::IconTheme iconTheme(settled.iconLookupFlags, settled.iconTheme, &read);
+    const int iconLookupFlags = settled.options.noSvg ? 1 : 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
+    xdgmenu::IconTheme iconTheme(iconLookupFlags, settled.options.iconTheme, &read);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
-    run.iconSize = settled.iconSize;
+    run.iconSize = settled.options.iconSize;
     run.maxItems = settled.maxItems;
     run.resolveIcon = [&](const std::string& icon) {
         return xdgmenu::resolveFluxboxIcon(iconTheme, icon, xdgmenu::askedIconSize(run, xdgmenu::fluxboxIconSize));
@@ -233,8 +224,8 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     };
     run.reading = [&](const std::string& path) { inputs::add(read, path); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
-    run.pipe = settled.pipe;
-    run.actions = settled.actions;
+    run.pipe = settled.options.pipe;
+    run.actions = actions;
     run.prepended = std::move(prepended);
     run.appended = std::move(appended);
     run.note = [&](const std::string& line) { built.notice += line; };
@@ -324,15 +315,12 @@ int main(int argc, char** argv) {
     std::vector<inputs::Input> exportFolders;
     if (!options.onlyXdgDataDirs) {
         xdgmenu::ExportFolders exports =
-            xdgmenu::withExportFolders(common::getenv("XDG_DATA_DIRS"), xdgmenu::dataHome(), options.watch);
+            xdgmenu::withExportFolders(common::getenv("XDG_DATA_DIRS"), common::dataHome(), options.watch);
         if (exports.dataDirs) ::setenv("XDG_DATA_DIRS", exports.dataDirs->c_str(), 1);
         exportFolders = std::move(exports.checked);
     }
 
-    Settled settled;
-    settled.configHome = configurationHome();
-    settled.excludes = options.excludes;
-    settled.exportFolders = std::move(exportFolders);
+    Settled settled{.options = options, .configHome = common::configHome(), .exportFolders = std::move(exportFolders)};
     if (options.why) return explain(settled, options.whyIds);
 
     const xdgmenu::Format* format = xdgmenu::formatNamed(options.windowManager);
@@ -353,15 +341,7 @@ int main(int argc, char** argv) {
     writeError(warning);
 
     settled.format = format;
-    settled.iconLookupFlags = options.noSvg ? 1 : 0;
-    settled.iconTheme = options.iconTheme;
-    settled.iconSize = options.iconSize;
     settled.maxItems = options.maxItems >= 0 ? static_cast<std::size_t>(options.maxItems) : format->maxItems;
-    settled.pipe = options.pipe;
-    settled.actions = options.actions;
-    settled.once = options.once;
-    settled.prepend = options.prepend;
-    settled.append = options.append;
 
     if (options.output.empty()) {
         // Every file and folder the output depends on, for the cache: recorded

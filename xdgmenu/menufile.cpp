@@ -55,10 +55,7 @@ std::optional<std::string> desktopMenu(const std::string& configHome, inputs::In
 
 std::vector<std::string> menuFolders(const std::string& configHome) {
     std::vector<std::string> folders{configHome + "/menus"};
-    std::string configDirs = common::getenv("XDG_CONFIG_DIRS");
-    if (configDirs.empty()) configDirs = "/etc/xdg";
-    for (const std::string& dir : common::split(configDirs, ':'))
-        if (!dir.empty()) folders.push_back(dir + "/menus");
+    for (const std::string& dir : common::configDirs()) folders.push_back(dir + "/menus");
     return folders;
 }
 

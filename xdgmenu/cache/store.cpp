@@ -45,47 +45,38 @@ std::uint64_t hash(std::string_view bytes) {
     return h ^ (h >> 32);
 }
 
-bool absolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
-
 // The folder, or empty when there is none to use (no absolute cache or home folder).
-std::string folder() {
-    std::string base = common::getenv("XDG_CACHE_HOME");
-    if (!absolute(base)) {
-        const std::string home = common::getenv("HOME");
-        if (!absolute(home)) return std::string();
-        base = home + "/.cache";
-    }
-    return base + "/wm-xdgmenu";
-}
-
-// Only a real folder of the user's own is used: never one reached through a
-// link or one that someone else could have filled.
-bool usable(const std::string& path) {
-    struct stat info;
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid();
-}
+std::string folderPath(const std::string& cacheHome) { return cacheHome.empty() ? cacheHome : cacheHome + "/wm-xdgmenu"; }
 
 // The folder that must already be there for the cache to be made in it: the
-// home, or the folder XDG_CACHE_HOME is in. A missing home (HOME=/nonexistent,
-// as Debian's system users have) is never made.
-std::string anchor() {
-    std::string cacheHome = common::getenv("XDG_CACHE_HOME");
-    if (!absolute(cacheHome)) return common::getenv("HOME");
+// one the cache home is in (the home, unless XDG_CACHE_HOME names another). A
+// missing home (HOME=/nonexistent, as Debian's system users have) is never made.
+std::string anchor(std::string cacheHome) {
     while (cacheHome.size() > 1 && cacheHome.back() == '/') cacheHome.pop_back();
     const std::size_t slash = cacheHome.rfind('/');
     return slash == 0 ? "/" : cacheHome.substr(0, slash);
 }
 
-// Makes the folder, and its missing parents below the anchor, readable by the user alone.
-bool madeUsable(const std::string& path) {
-    if (usable(path)) return true;
+// Makes the cache home's folder, and its missing parents below the anchor,
+// readable by the user alone, and opens it.
+int madeAndOpened(const std::string& cacheHome) {
+    const std::string path = folderPath(cacheHome);
+    if (const int fd = openFolder(path); fd >= 0) return fd;
     struct stat info;
-    if (::stat(anchor().c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return false;
+    if (::stat(anchor(cacheHome).c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return -1;
     for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
         ::mkdir(path.substr(0, slash).c_str(), 0700);
     ::mkdir(path.c_str(), 0700);
-    return usable(path);
+    return openFolder(path);
 }
+
+// Closes the folder on every way out.
+struct Opened {
+    int fd;
+    ~Opened() {
+        if (fd >= 0) ::close(fd);
+    }
+};
 
 std::string entryName(const std::string& key) {
     static constexpr char digits[] = "0123456789abcdef";
@@ -110,9 +101,15 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Leaves the newest entries, and removes temporary files a killed run left.
-void prune(const std::string& path) {
-    DIR* dir = ::opendir(path.c_str());
-    if (!dir) return;
+void prune(int folder) {
+    // A descriptor of its own: closedir closes it, and its reading position is its own.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listed < 0) return;
+    DIR* dir = ::fdopendir(listed);
+    if (!dir) {
+        ::close(listed);
+        return;
+    }
     std::vector<std::pair<std::int64_t, std::string>> entries;
     const std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
                                  std::chrono::system_clock::now().time_since_epoch())
@@ -120,14 +117,14 @@ void prune(const std::string& path) {
     while (const dirent* e = ::readdir(dir)) {
         const std::string name = e->d_name;
         struct stat info;
-        if (::fstatat(::dirfd(dir), name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
+        if (::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(info.st_mode)) continue;
         if (isEntryName(name)) entries.push_back({info.st_mtim.tv_sec, name});
-        else if (name.starts_with(".tmp-") && now - info.st_mtim.tv_sec > 3600) ::unlinkat(::dirfd(dir), name.c_str(), 0);
+        else if (name.starts_with(".tmp-") && now - info.st_mtim.tv_sec > 3600) ::unlinkat(folder, name.c_str(), 0);
     }
     if (entries.size() > keptEntries) {
         std::sort(entries.begin(), entries.end());
         for (std::size_t i = 0; i + keptEntries < entries.size(); ++i)
-            ::unlinkat(::dirfd(dir), entries[i].second.c_str(), 0);
+            ::unlinkat(folder, entries[i].second.c_str(), 0);
     }
     ::closedir(dir);
 }
@@ -172,11 +169,20 @@ std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key
     return Stored{std::string(out), std::string(errors)};
 }
 
-std::optional<Stored> lookup(const std::string& key) {
-    if (key.empty()) return std::nullopt;
-    const std::string path = folder();
-    if (path.empty() || !usable(path)) return std::nullopt;
-    const int fd = ::open((path + "/" + entryName(key)).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+int openFolder(const std::string& path) {
+    if (path.empty()) return -1;
+    // O_PATH: a folder the user may search and write but not list still takes entries.
+    const int fd = ::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return -1;
+    struct stat info;
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::geteuid()) return fd;
+    ::close(fd);
+    return -1;
+}
+
+std::optional<Stored> lookupIn(int folder, const std::string& key) {
+    if (key.empty() || folder < 0) return std::nullopt;
+    const int fd = ::openat(folder, entryName(key).c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat info;
     std::string bytes;
@@ -199,11 +205,36 @@ std::optional<Stored> lookup(const std::string& key) {
     return run;
 }
 
+std::optional<Stored> lookup(const std::string& key) {
+    if (key.empty()) return std::nullopt;
+    const Opened folder{openFolder(folderPath(common::cacheHome()))};
+    return lookupIn(folder.fd, key);
+}
+
+void keepIn(int folder, const std::string& key, const std::string& entry) {
+    if (key.empty() || folder < 0) return;
+    // A name of its own for each run: two runs at once each write their file
+    // whole, and the last rename wins.
+    const std::string name = entryName(key);
+    const std::string temporary = ".tmp-" + name + "-" + std::to_string(::getpid()) + "-" +
+                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
+    const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    const bool written = writeAll(fd, entry);
+    if (::close(fd) != 0 || !written || ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
+        ::unlinkat(folder, temporary.c_str(), 0);
+        return;
+    }
+    prune(folder);
+}
+
 void store(const std::string& key, const inputs::Inputs& read, std::int64_t startSeconds, std::int64_t startNs,
            const Stored& run) {
     if (key.empty() || read.unsteady || read.messages || !inputs::settled(read, startSeconds, startNs)) return;
-    const std::string path = folder();
-    if (path.empty() || !madeUsable(path)) return;
+    const std::string cacheHome = common::cacheHome();
+    if (cacheHome.empty()) return;
+    const Opened folder{madeAndOpened(cacheHome)};
+    if (folder.fd < 0) return;
     // Files of one folder side by side, so that the check looks each folder up once.
     std::vector<inputs::Input> list = read.list;
     const auto folderAndName = [](const inputs::Input& input) {
@@ -214,19 +245,7 @@ void store(const std::string& key, const inputs::Inputs& read, std::int64_t star
     };
     std::sort(list.begin(), list.end(),
               [&](const inputs::Input& a, const inputs::Input& b) { return folderAndName(a) < folderAndName(b); });
-    const std::string bytes = encodeEntry(key, list, run);
-    // A name of its own for each run: two runs at once each write their file
-    // whole, and the last rename wins.
-    const std::string temporary = path + "/.tmp-" + entryName(key) + "-" + std::to_string(::getpid()) + "-" +
-                                  std::to_string(std::chrono::steady_clock::now().time_since_epoch().count());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    const bool written = writeAll(fd, bytes);
-    if (::close(fd) != 0 || !written || ::rename(temporary.c_str(), (path + "/" + entryName(key)).c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return;
-    }
-    prune(path);
+    keepIn(folder.fd, key, encodeEntry(key, list, run));
 }
 
 }  // namespace cache

@@ -33,6 +33,18 @@ std::optional<Stored> lookup(const std::string& key);
 void store(const std::string& key, const inputs::Inputs& read, std::int64_t startSeconds, std::int64_t startNs,
            const Stored& run);
 
+// The cache folder at PATH opened, when it is a real folder of the user's own
+// (never one reached through a link at its end), else -1. Every entry is then
+// read, written and removed relative to the descriptor, so that a folder on
+// the way to it swapped for a link after the check leads nowhere else.
+int openFolder(const std::string& path);
+
+// lookup and store in an opened folder: the stored run of this key while none
+// of its inputs changed, and an entry put in whole (then the oldest beyond the
+// number kept removed).
+std::optional<Stored> lookupIn(int folder, const std::string& key);
+void keepIn(int folder, const std::string& key, const std::string& entry);
+
 // The entry's bytes and back; decoding gives nothing for bytes that are not a
 // whole entry of this key (the fuzz target feeds it anything).
 std::string encodeEntry(const std::string& key, const std::vector<inputs::Input>& list, const Stored& run);
