@@ -186,7 +186,8 @@ std::string loadInChild(const std::string& menuPath) {
     std::string message(1, report);
     inputs::encode(read.list, message);
     message += static_cast<char>(read.unsteady);
-    return message + payload;
+    message += payload;
+    return message;
 }
 
 void writeAll(int fd, const std::string& bytes) {
