@@ -95,10 +95,14 @@ Entry readEntry(GMenuTreeEntry* entry) {
     result.name = orEmpty(g_app_info_get_name(G_APP_INFO(info)));
     result.command = orEmpty(g_app_info_get_commandline(G_APP_INFO(info)));
     result.icon = OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
-    result.terminal = g_desktop_app_info_get_boolean(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL);
+    // Keys most entries lack are asked for only where they are there: the
+    // library makes an error message for every key it does not find.
+    result.terminal = g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL) &&
+                      g_desktop_app_info_get_boolean(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL);
     result.id = orEmpty(gmenu_tree_entry_get_desktop_file_id(entry));
     result.file = orEmpty(gmenu_tree_entry_get_desktop_file_path(entry));
-    result.folder = OwnedString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_PATH)).value();
+    if (g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_PATH))
+        result.folder = OwnedString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_PATH)).value();
     result.actions = readActions(info, result.file);
     return result;
 }
@@ -182,7 +186,8 @@ std::string loadInChild(const std::string& menuPath) {
     std::string message(1, report);
     inputs::encode(read.list, message);
     message += static_cast<char>(read.unsteady);
-    return message + payload;
+    message += payload;
+    return message;
 }
 
 void writeAll(int fd, const std::string& bytes) {
@@ -219,10 +224,17 @@ enum class Reading { ended, timedOut, outOfMemory };
 // grows past the memory limit.
 Reading readAll(pid_t child, int fd, std::string& bytes) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
+    auto nextCheck = std::chrono::steady_clock::now();
     char buffer[65536];
     for (;;) {
-        if (memoryInUseKiB(child) > memoryLimitMiB * 1024) return Reading::outOfMemory;
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        // Once for each interval, not for every piece read: the child's
+        // status is many lines for the kernel to write and for us to read.
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextCheck) {
+            if (memoryInUseKiB(child) > memoryLimitMiB * 1024) return Reading::outOfMemory;
+            nextCheck = now + memoryCheckInterval;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now);
         if (left.count() <= 0) return Reading::timedOut;
         pollfd p{fd, POLLIN, 0};
         int ready = ::poll(&p, 1, static_cast<int>(std::min(left, memoryCheckInterval).count()));

@@ -1,5 +1,12 @@
+#include <glib.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+
+#include "common.hpp"
 #include "inputs.hpp"
 
 namespace {
@@ -69,4 +76,69 @@ TEST(Inputs, TheListAsBytesAndBack) {
         std::string_view part = std::string_view(bytes).substr(0, cut);
         EXPECT_FALSE(inputs::decode(part)) << cut;
     }
+}
+
+namespace {
+
+std::string temporaryFolder() {
+    char name[] = "/tmp/inputs-test-XXXXXX";
+    return mkdtemp(name) ? name : "";
+}
+
+std::string kindsOf(const inputs::Inputs& read, const std::string& below) {
+    std::string text;
+    for (const inputs::Input& input : read.list)
+        text += input.path.substr(below.size()) + " " + std::to_string(input.state.kind) + "\n";
+    return text;
+}
+
+}  // namespace
+
+// A name looked for in a folder is recorded by its folder, and by itself only
+// when something is there: a link with the state of what it leads to, one
+// that leads nowhere as absent.
+TEST(Inputs, ANameLookedUpIsRecordedByItsFolderAndWhatIsThere) {
+    const std::string dir = temporaryFolder();
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(dir + "/file") << "x";
+    ASSERT_EQ(::symlink("file", (dir + "/to-file").c_str()), 0);
+    ASSERT_EQ(::symlink("none", (dir + "/nowhere").c_str()), 0);
+    ASSERT_EQ(::symlink(".", (dir + "/to-folder").c_str()), 0);
+    inputs::Inputs read;
+    for (const char* name : {"missing", "file", "to-file", "nowhere", "to-folder", "file"})
+        inputs::addEntry(read, dir + "/" + name);
+    EXPECT_EQ(kindsOf(read, dir), " 2\n/file 1\n/to-file 1\n/nowhere 0\n/to-folder 2\n");
+    EXPECT_FALSE(read.unsteady);
+    EXPECT_TRUE(read.list[2].state == inputs::stateOf(dir + "/file"));
+    for (const char* name : {"file", "to-file", "nowhere", "to-folder"}) ::unlink((dir + "/" + name).c_str());
+    ::rmdir(dir.c_str());
+}
+
+// Within a recording a program is looked up once: a second lookup of the name
+// gets the first one's answer, and a program that appears in between still
+// shows in the recorded folder's state, so a run kept with the answer is not
+// given again.
+TEST(Inputs, AProgramLookedUpTwiceIsRecordedOnceAndItsFolderShowsAChange) {
+    const std::string dir = temporaryFolder();
+    ASSERT_FALSE(dir.empty());
+    const std::string path = common::getenv("PATH");
+    ::setenv("PATH", (dir + ":" + dir + "/later").c_str(), 1);
+    inputs::Inputs read;
+    inputs::recordLibraryReads(&read);
+    gchar* first = g_find_program_in_path("inputs-test-program");
+    std::ofstream(dir + "/inputs-test-program") << "#!/bin/sh\n";
+    ::chmod((dir + "/inputs-test-program").c_str(), 0755);
+    gchar* second = g_find_program_in_path("inputs-test-program");
+    inputs::recordLibraryReads(nullptr);
+    gchar* after = g_find_program_in_path("inputs-test-program");
+    ::setenv("PATH", path.c_str(), 1);
+    EXPECT_EQ(first, nullptr);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(after ? std::string(after) : "", dir + "/inputs-test-program");
+    EXPECT_EQ(kindsOf(read, dir), " 2\n/later 0\n");
+    EXPECT_FALSE(read.unsteady);
+    EXPECT_FALSE(inputs::unchanged(read.list));
+    g_free(after);
+    ::unlink((dir + "/inputs-test-program").c_str());
+    ::rmdir(dir.c_str());
 }

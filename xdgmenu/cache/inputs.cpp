@@ -52,16 +52,8 @@ void walkTree(Inputs& inputs, const std::string& folder, int depth, int levels, 
 
 namespace {
 
-// The state of a name in an open folder (AT_FDCWD: a path), links followed.
-State stateAt(int folder, const char* name) {
+State stateFrom(const struct stat& info) {
     State state;
-    struct stat info;
-    if (::fstatat(folder, name, &info, 0) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return state;
-        state.kind = State::unreadable;
-        state.error = errno;
-        return state;
-    }
     state.kind = S_ISREG(info.st_mode) ? State::file : S_ISDIR(info.st_mode) ? State::folder : State::other;
     state.device = info.st_dev;
     state.inode = info.st_ino;
@@ -74,12 +66,30 @@ State stateAt(int folder, const char* name) {
     return state;
 }
 
+State failedState() {
+    State state;
+    if (errno == ENOENT || errno == ENOTDIR) return state;
+    state.kind = State::unreadable;
+    state.error = errno;
+    return state;
+}
+
+// The state of a name in an open folder (AT_FDCWD: a path), links followed.
+State stateAt(int folder, const char* name) {
+    struct stat info;
+    if (::fstatat(folder, name, &info, 0) != 0) return failedState();
+    return stateFrom(info);
+}
+
 }  // namespace
 
 State stateOf(const std::string& path) { return stateAt(AT_FDCWD, path.c_str()); }
 
 void add(Inputs& inputs, const std::string& path) {
-    if (!inputs.index.contains(path)) addState(inputs, path, stateOf(path));
+    // One hash of the path whether it is new or not: libraries name the same
+    // files and folders again and again.
+    auto [at, added] = inputs.index.try_emplace(path, inputs.list.size());
+    if (added) inputs.list.push_back({path, stateOf(path)});
 }
 
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
@@ -105,8 +115,12 @@ void addEntry(Inputs& inputs, const std::string& path) {
         return;
     }
     add(inputs, slash == 0 ? "/" : path.substr(0, slash));
+    if (inputs.index.contains(path)) return;
+    // One call tells what is there for all but a link, whose state is that of
+    // what it leads to.
     struct stat info;
-    if (::lstat(path.c_str(), &info) == 0) add(inputs, path);
+    if (::lstat(path.c_str(), &info) != 0) return;
+    addState(inputs, path, S_ISLNK(info.st_mode) ? stateOf(path) : stateFrom(info));
 }
 
 void addTree(Inputs& inputs, const std::string& folder, int levels) {

@@ -12,10 +12,14 @@
 #include <dlfcn.h>
 #include <glib.h>
 
+#include <array>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "common.hpp"
@@ -26,6 +30,20 @@ namespace {
 // Where the reads go; library calls carry no context of ours. Null while
 // nothing is recorded.
 inputs::Inputs* sink = nullptr;
+
+// What one recording has worked out already: PATH split into its folders, and
+// each program looked up along them with what the lookup found. A thousand
+// desktop files have their programs looked up twice each (once here, once by
+// GIO), and every lookup would split PATH again; within a recording a name is
+// looked up and recorded once, and a later lookup gets the same answer. Set
+// anew with each recording.
+struct Lookups {
+    std::string searchPath;  // the PATH the folders and the answers are for
+    bool split = false;
+    std::vector<std::string> folders;
+    std::unordered_map<std::string, std::optional<std::string>> found;
+};
+Lookups lookups;
 
 template <typename Function>
 Function real(const char* name) {
@@ -38,13 +56,19 @@ void record(const char* path) {
 
 // GLib's lookup: a name with a slash is taken as it is; any other is tried in
 // each folder of PATH (unset: /bin:/usr/bin:.), an empty folder being the
-// working one, up to the first executable found.
-std::vector<std::string> searchFolders() {
-    const char* searchPath = std::getenv("PATH");
-    std::vector<std::string> folders;
-    for (const std::string& folder : common::split(searchPath ? searchPath : "/bin:/usr/bin:.", ':'))
-        folders.push_back(folder.empty() ? std::string(".") : folder);
-    return folders;
+// working one, up to the first executable found. A PATH changed since the
+// last lookup starts the answers afresh.
+const std::vector<std::string>& searchFolders() {
+    const char* value = std::getenv("PATH");
+    const std::string_view searchPath = value ? value : "/bin:/usr/bin:.";
+    if (lookups.split && lookups.searchPath == searchPath) return lookups.folders;
+    lookups.searchPath = searchPath;
+    lookups.split = true;
+    lookups.folders.clear();
+    lookups.found.clear();
+    for (const std::string& folder : common::split(searchPath, ':'))
+        lookups.folders.push_back(folder.empty() ? std::string(".") : folder);
+    return lookups.folders;
 }
 
 // The folders before the lookup, so that a program added or removed while it
@@ -62,11 +86,52 @@ void recordCandidates(const char* program, const char* found) {
         record(program);
         return;
     }
+    std::string candidate;
     for (const std::string& folder : searchFolders()) {
-        const std::string candidate = folder + "/" + program;
+        candidate.assign(folder).append("/").append(program);
         inputs::addEntry(*sink, candidate);
         if (found && candidate == found) return;
     }
+}
+
+using FindProgram = gchar* (*)(const gchar*);
+
+// The lookup through `find` (the library's own), recorded: the first time a
+// name is looked up in this recording, it is looked up and recorded; any
+// later time it gets the same answer again. Owned by the caller.
+gchar* recordedLookup(const gchar* program, FindProgram find) {
+    if (!sink || !program) return find(program);
+    const std::string name = program;
+    searchFolders();  // the answers kept are for this PATH
+    if (const auto known = lookups.found.find(name); known != lookups.found.end())
+        return known->second ? g_strdup(known->second->c_str()) : nullptr;
+    recordSearchFolders(program);
+    gchar* found = find(program);
+    recordCandidates(program, found);
+    lookups.found[name] = found ? std::optional<std::string>(found) : std::nullopt;
+    return found;
+}
+
+gchar* findProgramInPath(const gchar* program) {
+    static const auto next = real<FindProgram>("g_find_program_in_path");
+    return next(program);
+}
+
+// The first word of a command line, as g_shell_parse_argv would give it, for
+// the common line whose first word has no quoting, escape or comment in it;
+// nothing for any other. A line the parser would refuse further on may get a
+// word here: its program is then recorded though the entry is not shown.
+std::optional<std::string> plainFirstWord(const char* line) {
+    const std::size_t length = std::strcspn(line, " \t\n");
+    if (length == 0 || line[0] == '#' || std::strcspn(line, "'\"\\\r") < length) return std::nullopt;
+    return std::string(line, length);
+}
+
+// The string value of a key the group may lack: the library makes an error
+// message for every key it does not find, which a thousand entries pay for.
+gchar* stringIfThere(GKeyFile* file, const char* key) {
+    if (!g_key_file_has_key(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr)) return nullptr;
+    return g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, key, nullptr);
 }
 
 // The programs a desktop entry needs on PATH (its TryExec, and the first word
@@ -74,29 +139,31 @@ void recordCandidates(const char* program, const char* found) {
 // GLib does that lookup through an internal call that never comes here.
 void recordProgramsOf(GKeyFile* file) {
     if (!sink || !g_key_file_has_group(file, G_KEY_FILE_DESKTOP_GROUP)) return;
-    const auto lookUp = [](const char* program) {
-        recordSearchFolders(program);
-        gchar* found = g_find_program_in_path(program);
-        recordCandidates(program, found);
-        g_free(found);
-    };
-    if (gchar* tryExec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC, nullptr)) {
+    const auto lookUp = [](const char* program) { g_free(recordedLookup(program, findProgramInPath)); };
+    if (gchar* tryExec = stringIfThere(file, G_KEY_FILE_DESKTOP_KEY_TRY_EXEC)) {
         if (tryExec[0]) lookUp(tryExec);
         g_free(tryExec);
     }
-    if (gchar* exec = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_EXEC, nullptr)) {
-        gchar** words = nullptr;
-        if (exec[0] && g_shell_parse_argv(exec, nullptr, &words, nullptr) && words && words[0]) {
-            // A program named relative to the entry's Path= folder is looked for there.
-            gchar* folder = g_key_file_get_string(file, G_KEY_FILE_DESKTOP_GROUP, G_KEY_FILE_DESKTOP_KEY_PATH, nullptr);
-            if (folder && folder[0] && std::strchr(words[0], '/') && words[0][0] != '/')
-                record((std::string(folder) + "/" + words[0]).c_str());
-            lookUp(words[0]);
-            g_free(folder);
-        }
-        g_strfreev(words);
+    gchar* exec = stringIfThere(file, G_KEY_FILE_DESKTOP_KEY_EXEC);
+    if (!exec || !exec[0]) {
         g_free(exec);
+        return;
     }
+    std::optional<std::string> program = plainFirstWord(exec);
+    if (!program) {
+        gchar** words = nullptr;
+        if (g_shell_parse_argv(exec, nullptr, &words, nullptr) && words && words[0]) program = words[0];
+        g_strfreev(words);
+    }
+    g_free(exec);
+    if (!program) return;
+    // A program named relative to the entry's Path= folder is looked for there.
+    if (program->find('/') != std::string::npos && (*program)[0] != '/') {
+        gchar* folder = stringIfThere(file, G_KEY_FILE_DESKTOP_KEY_PATH);
+        if (folder && folder[0]) record((std::string(folder) + "/" + *program).c_str());
+        g_free(folder);
+    }
+    lookUp(program->c_str());
 }
 
 }  // namespace
@@ -144,13 +211,7 @@ GMappedFile* g_mapped_file_new(const gchar* filename, gboolean writable, GError*
     return next(filename, writable, error);
 }
 
-gchar* g_find_program_in_path(const gchar* program) {
-    static const auto next = real<gchar* (*)(const gchar*)>("g_find_program_in_path");
-    recordSearchFolders(program);
-    gchar* found = next(program);
-    recordCandidates(program, found);
-    return found;
-}
+gchar* g_find_program_in_path(const gchar* program) { return recordedLookup(program, findProgramInPath); }
 
 // GLib 2.76 and later look programs up through this one, with a search path
 // of their own (null: PATH) and a working folder for relative names.
@@ -164,10 +225,7 @@ gchar* g_find_program_for_path(const char* program, const char* searchPath, cons
         if (sink) sink->unsteady = true;
         return next(program, searchPath, workingFolder);
     }
-    recordSearchFolders(program);
-    gchar* found = next(program, searchPath, workingFolder);
-    recordCandidates(program, found);
-    return found;
+    return recordedLookup(program, [](const gchar* name) { return next(name, nullptr, nullptr); });
 }
 
 // gdk-pixbuf reads its list of image loaders (loaders.cache, at the path
@@ -185,14 +243,24 @@ GIOChannel* g_io_channel_new_file(const gchar* filename, const gchar* mode, GErr
 // the folder: its state, read or passed over, decides what lookups give.
 gchar* g_build_filename(const gchar* first, ...) {
     static const auto next = real<gchar* (*)(gchar**)>("g_build_filenamev");
-    std::vector<gchar*> parts;
+    // Paths of a few parts are built without an allocation of ours: the
+    // libraries build one for every file they look at.
     std::va_list rest;
     va_start(rest, first);
-    for (const gchar* part = first; part; part = va_arg(rest, const gchar*)) parts.push_back(const_cast<gchar*>(part));
+    std::size_t count = 0;
+    std::va_list counted;
+    va_copy(counted, rest);
+    for (const gchar* part = first; part; part = va_arg(counted, const gchar*)) ++count;
+    va_end(counted);
+    std::array<gchar*, 16> few;
+    std::vector<gchar*> many(count < few.size() ? 0 : count + 1);
+    gchar** parts = many.empty() ? few.data() : many.data();
+    std::size_t i = 0;
+    for (const gchar* part = first; part; part = va_arg(rest, const gchar*)) parts[i++] = const_cast<gchar*>(part);
     va_end(rest);
-    parts.push_back(nullptr);
-    gchar* built = next(parts.data());
-    if (sink && parts.size() > 2 && std::strcmp(parts[parts.size() - 2], "icon-theme.cache") == 0) record(built);
+    parts[i] = nullptr;
+    gchar* built = next(parts);
+    if (sink && count > 1 && std::strcmp(parts[count - 1], "icon-theme.cache") == 0) record(built);
     return built;
 }
 

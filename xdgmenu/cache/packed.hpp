@@ -8,8 +8,12 @@
 
 namespace packed {
 
+// The bytes are put together first and appended at once: a run's list has
+// thousands of inputs of ten numbers each.
 inline void putNumber(std::string& out, std::uint64_t n) {
-    for (int shift = 0; shift < 64; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
+    char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((n >> (8 * i)) & 0xff);
+    out.append(bytes, 8);
 }
 
 inline void putText(std::string& out, std::string_view text) {
