@@ -104,8 +104,7 @@ struct Watcher {
     int inotify = -1;
     guint inotifySource = 0;
     std::unordered_map<int, Folder> folders;  // by watch descriptor
-    guint pollSource = 0;
-    bool polling = false;  // told once, when the watches gave out
+    guint pollSource = 0;  // the check by time, where the watches gave out; told once
     const Display* display = nullptr;  // the X display it ends with; none when not started on one
     GPid command = 0;      // the --on-change command running; 0: none
     bool commandDue = false;
