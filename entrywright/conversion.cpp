@@ -257,7 +257,8 @@ std::optional<std::string> desktopEntryLine(Entry& entry, const std::string& lin
 std::string_view keyOfLine(std::string_view line) { return line.substr(0, line.find('=')); }
 
 // An entry's lines as one valid desktop entry: each key once (the first),
-// description as the Comment where hints gave none, and no Comment that only
+// description as the Comment where hints gave none, the 32 (else 16) pixel
+// icon as the Icon where icon gave none, and no Comment that only
 // repeats the Name or the GenericName.
 std::vector<std::string> desktopEntryLines(std::vector<std::string> lines) {
     const auto valueOf = [&lines](std::string_view key) -> std::optional<std::string_view> {
@@ -265,12 +266,16 @@ std::vector<std::string> desktopEntryLines(std::vector<std::string> lines) {
             if (keyOfLine(line) == key) return std::string_view(line).substr(key.size() + 1);
         return std::nullopt;
     };
-    if (!valueOf("Comment"))
+    const auto renameFirst = [&lines](std::string_view from, std::string_view to) {
         for (std::string& line : lines)
-            if (keyOfLine(line) == "X-Debian-description") {
-                line = "Comment" + line.substr(line.find('='));
-                break;
+            if (keyOfLine(line) == from) {
+                line = std::string(to) + line.substr(line.find('='));
+                return true;
             }
+        return false;
+    };
+    if (!valueOf("Comment")) renameFirst("X-Debian-description", "Comment");
+    if (!valueOf("Icon") && !renameFirst("X-Debian-icon32x32", "Icon")) renameFirst("X-Debian-icon16x16", "Icon");
     // told apart as desktop-file-validate tells them: ASCII case ignored
     const auto same = [](std::optional<std::string_view> a, std::optional<std::string_view> b) {
         return a && b && std::equal(a->begin(), a->end(), b->begin(), b->end(), [](char x, char y) {
