@@ -1,6 +1,8 @@
 // The conversion of a Debian menu entries file into desktop entry blocks,
 // each headed by a marker line with the file name the entry should be stored as.
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -144,6 +146,155 @@ std::string convertLine(Entry& entry, const std::string& line, bool registeredCa
     return line;
 }
 
+// The words /bin/sh -c would make of a command that is one simple command of
+// plain words; none for anything the shell would do more with (operators,
+// redirections, expansions, globs, comments, assignments, reserved words, an
+// open quote), which only a shell runs as written.
+std::optional<std::vector<std::string>> plainShellWords(std::string_view command) {
+    constexpr std::string_view special = "|&;<>()$`*?[";
+    std::vector<std::string> words;
+    std::string word;
+    bool inWord = false;
+    for (std::size_t i = 0; i < command.size(); ++i) {
+        const char c = command[i];
+        if (c == ' ' || c == '\t') {
+            if (inWord) words.push_back(std::move(word));
+            word.clear();
+            inWord = false;
+            continue;
+        }
+        if (!inWord && (c == '#' || c == '~')) return std::nullopt;
+        if (special.find(c) != std::string_view::npos) return std::nullopt;
+        if (c == '=' && words.empty() && inWord) return std::nullopt;
+        inWord = true;
+        if (c == '\'') {
+            const std::size_t close = command.find('\'', i + 1);
+            if (close == std::string_view::npos) return std::nullopt;
+            word += command.substr(i + 1, close - i - 1);
+            i = close;
+        } else if (c == '"') {
+            for (++i;; ++i) {
+                if (i == command.size() || command[i] == '$' || command[i] == '`') return std::nullopt;
+                if (command[i] == '"') break;
+                if (command[i] == '\\' && i + 1 < command.size() &&
+                    std::string_view("$`\"\\").find(command[i + 1]) != std::string_view::npos)
+                    ++i;
+                word += command[i];
+            }
+        } else if (c == '\\') {
+            if (++i == command.size()) return std::nullopt;
+            word += command[i];
+        } else {
+            word += c;
+        }
+    }
+    if (inWord) words.push_back(std::move(word));
+    constexpr std::array<std::string_view, 17> reserved = {"!", "{", "}", "case", "do", "done", "elif", "else",
+                                                           "esac", "fi", "for", "if", "in", "then", "until",
+                                                           "while", "function"};
+    if (!words.empty() && std::find(reserved.begin(), reserved.end(), words.front()) != reserved.end())
+        return std::nullopt;
+    return words;
+}
+
+// One argument of an Exec value: as it is when it holds no reserved character,
+// else in double quotes with " ` $ and \ escaped; a "%" is always doubled.
+std::string execArgument(std::string_view word) {
+    constexpr std::string_view reservedChars = " \t\n\"'\\><~|&;$*?#()`";
+    const bool quoted = word.empty() || word.find_first_of(reservedChars) != std::string_view::npos;
+    std::string out = quoted ? "\"" : "";
+    for (char c : word) {
+        if (quoted && (c == '"' || c == '`' || c == '$' || c == '\\')) out += '\\';
+        if (c == '%') out += '%';
+        out += c;
+    }
+    if (quoted) out += '"';
+    return out;
+}
+
+// A value as a key file holds it: each backslash doubled.
+std::string keyFileEscaped(std::string_view value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '\\') out += '\\';
+        out += c;
+    }
+    return out;
+}
+
+bool isKeyName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+// A line of the block as a desktop entry reads it: the key table's keys
+// converted, the command quoted for Exec, a key the format does not know
+// kept as X-Debian-KEY; none for a line that is no key=value pair.
+std::optional<std::string> desktopEntryLine(Entry& entry, const std::string& line) {
+    const long equals = common::instr(line, "=");
+    const std::string key = common::orEmpty(common::left(line, equals));
+    const std::string value = withoutQuotes(common::mid(line, equals + 1));
+    constexpr std::array<std::string_view, 7> tableKeys = {"section=", "title=", "longtitle=", "command=",
+                                                           "icon=", "needs=", "hints="};
+    if (std::find(tableKeys.begin(), tableKeys.end(), key) == tableKeys.end()) {
+        const std::string name = key.empty() ? std::string() : key.substr(0, key.size() - 1);
+        if (!isKeyName(name)) return std::nullopt;
+        return "X-Debian-" + name + "=" + keyFileEscaped(value);
+    }
+    const std::string converted = withoutQuotes(convertLine(entry, line, true));
+    const std::size_t split = converted.find('=') + 1;
+    if (key != "command=") return converted.substr(0, split) + keyFileEscaped(std::string_view(converted).substr(split));
+    std::string exec;
+    if (const auto words = plainShellWords(value)) {
+        for (const std::string& word : *words) exec += (exec.empty() ? "" : " ") + execArgument(word);
+    } else {
+        exec = "sh -c " + execArgument(value);
+    }
+    return "Exec=" + keyFileEscaped(exec);
+}
+
+std::string_view keyOfLine(std::string_view line) { return line.substr(0, line.find('=')); }
+
+// An entry's lines as one valid desktop entry: each key once (the first),
+// description as the Comment where hints gave none, the 32 (else 16) pixel
+// icon as the Icon where icon gave none, and no Comment that only
+// repeats the Name or the GenericName.
+std::vector<std::string> desktopEntryLines(std::vector<std::string> lines) {
+    const auto valueOf = [&lines](std::string_view key) -> std::optional<std::string_view> {
+        for (const std::string& line : lines)
+            if (keyOfLine(line) == key) return std::string_view(line).substr(key.size() + 1);
+        return std::nullopt;
+    };
+    const auto renameFirst = [&lines](std::string_view from, std::string_view to) {
+        for (std::string& line : lines)
+            if (keyOfLine(line) == from) {
+                line = std::string(to) + line.substr(line.find('='));
+                return true;
+            }
+        return false;
+    };
+    if (!valueOf("Comment")) renameFirst("X-Debian-description", "Comment");
+    if (!valueOf("Icon") && !renameFirst("X-Debian-icon32x32", "Icon")) renameFirst("X-Debian-icon16x16", "Icon");
+    // told apart as desktop-file-validate tells them: ASCII case ignored
+    const auto same = [](std::optional<std::string_view> a, std::optional<std::string_view> b) {
+        return a && b && std::equal(a->begin(), a->end(), b->begin(), b->end(), [](char x, char y) {
+                   const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+                   return lower(x) == lower(y);
+               });
+    };
+    const std::optional<std::string_view> comment = valueOf("Comment");
+    const bool commentIsName = same(comment, valueOf("Name")) || same(comment, valueOf("GenericName"));
+    std::vector<std::string> kept;
+    std::unordered_set<std::string> keys;
+    for (std::string& line : lines) {
+        const std::string key(keyOfLine(line));
+        if (commentIsName && key == "Comment") continue;
+        if (keys.insert(key).second) kept.push_back(std::move(line));
+    }
+    return kept;
+}
+
 // The file names the run's blocks have taken, and for each name the next
 // number to try, so that K blocks of one name cost time in K only.
 struct NamesTaken {
@@ -182,8 +333,14 @@ std::string convertEntries(const std::vector<std::string>& lines, bool registere
     Entry entry;
     for (const std::string& raw : lines) {
         if (raw.empty()) {
+            if (registeredCategories) entry.lines = desktopEntryLines(std::move(entry.lines));
             if (!entry.lines.empty()) appendBlock(out, entry, taken);
             entry = Entry();
+            continue;
+        }
+        if (registeredCategories) {
+            std::optional<std::string> line = desktopEntryLine(entry, common::orEmpty(common::chop(raw)));
+            if (line) entry.lines.push_back(std::move(*line));
             continue;
         }
         std::string line = withoutQuotes(convertLine(entry, common::orEmpty(common::chop(raw)), registeredCategories));
