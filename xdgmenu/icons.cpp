@@ -84,33 +84,10 @@ void record(IconTheme& holder, const std::string& path) {
     if (holder.read) inputs::addEntry(*holder.read, path);
 }
 
-// What the theme's lookups depend on besides the files the toolkit reads
-// itself (each theme's index and icon cache, and every size folder it scans
-// where a theme has no valid cache): the icon folders and each theme folder in
-// them (a theme added or removed, a cache renewed), and the toolkit's settings
-// files, which name the theme. Deeper folders are the toolkit's own reads: a
-// real theme has thousands, which a cached run would look at each time.
-void recordThemeInputs(inputs::Inputs& read) {
-    const std::string home = common::getenv("HOME");
-    const std::vector<std::string> dataDirs = common::dataDirs();
-    inputs::addTree(read, home + "/.icons", 1);
-    inputs::addTree(read, common::dataHome() + "/icons", 1);
-    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/icons", 1);
-    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/pixmaps", 1);
-    inputs::addTree(read, "/usr/share/pixmaps", 1);
-    inputs::add(read, common::configHome() + "/gtk-3.0/settings.ini");
-    inputs::add(read, home + "/.gtkrc-2.0");
-    for (const std::string& file : common::split(common::getenv("GTK2_RC_FILES"), ':'))
-        if (!file.empty()) inputs::add(read, file);
-    inputs::add(read, "/etc/gtk-3.0/settings.ini");
-    inputs::add(read, "/etc/gtk-2.0/gtkrc");
-}
-
 // The loaded toolkit with its theme, or nothing when it cannot be had.
 IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
-        if (holder.read) recordThemeInputs(*holder.read);
         // Never unloaded: the types the toolkit registers with GObject outlive it.
         if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
             holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
@@ -209,6 +186,10 @@ int sizePart(std::string_view name) {
     return std::max(width, height);
 }
 
+bool isPixmapFile(IconTheme& holder, const std::string& path) {
+    return holder.read ? inputs::isFile(*holder.read, path) : common::isRegularFile(path);
+}
+
 // A picture of that name in the pixmaps folder: the file named exactly
 // (PNG, then XPM, then SVG), else the one with a "_WxH" part nearest the
 // size asked, the larger of two as near; empty when there is none.
@@ -238,7 +219,7 @@ std::string pixmapFile(IconTheme& holder, const std::string& name, int size, boo
         const bool better = best.empty() || rank < bestRank ||
                             (rank == bestRank && rank == 3 &&
                              (distance < bestDistance || (distance == bestDistance && fileSize > bestSize)));
-        if (!better || !common::isRegularFile(std::string(pixmapsFolder) + "/" + file)) continue;
+        if (!better || !isPixmapFile(holder, std::string(pixmapsFolder) + "/" + file)) continue;
         best = file;
         bestRank = rank;
         bestDistance = distance;
