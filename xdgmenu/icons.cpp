@@ -51,7 +51,7 @@ struct IconTheme::Loaded {
 
     // The theme made is the one chooseIconTheme settles; hicolor, the
     // toolkit's own last fall-back, needs no naming.
-    Loaded(void* l, const std::string& commandLineTheme)
+    Loaded(void* l, const std::string& commandLineTheme, inputs::Inputs* read)
         : library(l),
           lookupIcon(call<decltype(lookupIcon)>(l, "gtk_icon_theme_lookup_icon")),
           infoFilename(call<decltype(infoFilename)>(l, "gtk_icon_info_get_filename")),
@@ -60,7 +60,7 @@ struct IconTheme::Loaded {
         setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
         auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
         if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
-        choice = chooseIconTheme(commandLineTheme, rcScannerNew);
+        choice = chooseIconTheme(commandLineTheme, rcScannerNew, read);
         theme = themeNew();
         if (theme && setCustomTheme && choice.name != fallbackIconTheme) setCustomTheme(theme, choice.name.c_str());
     }
@@ -90,12 +90,9 @@ IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
         holder.tried = true;
         // Never unloaded: the types the toolkit registers with GObject outlive it.
         if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
-            holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
+            holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme, holder.read);
             holder.notice = holder.loaded->choice.notice;
             holder.themeName = holder.loaded->choice.name;
-            holder.consulted = holder.loaded->choice.consulted;
-            if (holder.read)
-                for (const std::string& path : holder.consulted) inputs::add(*holder.read, path);
         }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
@@ -147,17 +144,14 @@ std::string rasterThemeFile(IconTheme& holder, const std::string& name, int size
     }
     if (!holder.rasterThemesTried) {
         holder.rasterThemesTried = true;
-        std::vector<std::string> consulted;
         for (const char* raster : rasterThemes) {
             if (raster == holder.themeName || !gtk->themeNew || !gtk->setCustomTheme) continue;
-            if (!iconThemeInstalled(raster, consulted)) continue;
+            if (!iconThemeInstalled(raster, holder.read)) continue;
             if (GtkIconTheme* made = gtk->themeNew()) {
                 gtk->setCustomTheme(made, raster);
                 gtk->rasterThemes.push_back(made);
             }
         }
-        if (holder.read)
-            for (const std::string& path : consulted) inputs::add(*holder.read, path);
     }
     const int flags = holder.lookupFlags | GTK_ICON_LOOKUP_NO_SVG;
     for (GtkIconTheme* raster : gtk->rasterThemes) {
