@@ -51,7 +51,7 @@ struct IconTheme::Loaded {
 
     // The theme made is the one chooseIconTheme settles; hicolor, the
     // toolkit's own last fall-back, needs no naming.
-    Loaded(void* l, const std::string& commandLineTheme)
+    Loaded(void* l, const std::string& commandLineTheme, inputs::Inputs* read)
         : library(l),
           lookupIcon(call<decltype(lookupIcon)>(l, "gtk_icon_theme_lookup_icon")),
           infoFilename(call<decltype(infoFilename)>(l, "gtk_icon_info_get_filename")),
@@ -60,7 +60,7 @@ struct IconTheme::Loaded {
         setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
         auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
         if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
-        choice = chooseIconTheme(commandLineTheme, rcScannerNew);
+        choice = chooseIconTheme(commandLineTheme, rcScannerNew, read);
         theme = themeNew();
         if (theme && setCustomTheme && choice.name != fallbackIconTheme) setCustomTheme(theme, choice.name.c_str());
     }
@@ -84,41 +84,15 @@ void record(IconTheme& holder, const std::string& path) {
     if (holder.read) inputs::addEntry(*holder.read, path);
 }
 
-// What the theme's lookups depend on besides the files the toolkit reads
-// itself (each theme's index and icon cache, and every size folder it scans
-// where a theme has no valid cache): the icon folders and each theme folder in
-// them (a theme added or removed, a cache renewed), and the toolkit's settings
-// files, which name the theme. Deeper folders are the toolkit's own reads: a
-// real theme has thousands, which a cached run would look at each time.
-void recordThemeInputs(inputs::Inputs& read) {
-    const std::string home = common::getenv("HOME");
-    const std::vector<std::string> dataDirs = common::dataDirs();
-    inputs::addTree(read, home + "/.icons", 1);
-    inputs::addTree(read, common::dataHome() + "/icons", 1);
-    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/icons", 1);
-    for (const std::string& dir : dataDirs) inputs::addTree(read, dir + "/pixmaps", 1);
-    inputs::addTree(read, "/usr/share/pixmaps", 1);
-    inputs::add(read, common::configHome() + "/gtk-3.0/settings.ini");
-    inputs::add(read, home + "/.gtkrc-2.0");
-    for (const std::string& file : common::split(common::getenv("GTK2_RC_FILES"), ':'))
-        if (!file.empty()) inputs::add(read, file);
-    inputs::add(read, "/etc/gtk-3.0/settings.ini");
-    inputs::add(read, "/etc/gtk-2.0/gtkrc");
-}
-
 // The loaded toolkit with its theme, or nothing when it cannot be had.
 IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
-        if (holder.read) recordThemeInputs(*holder.read);
         // Never unloaded: the types the toolkit registers with GObject outlive it.
         if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
-            holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme);
+            holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme, holder.read);
             holder.notice = holder.loaded->choice.notice;
             holder.themeName = holder.loaded->choice.name;
-            holder.consulted = holder.loaded->choice.consulted;
-            if (holder.read)
-                for (const std::string& path : holder.consulted) inputs::add(*holder.read, path);
         }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
@@ -170,17 +144,14 @@ std::string rasterThemeFile(IconTheme& holder, const std::string& name, int size
     }
     if (!holder.rasterThemesTried) {
         holder.rasterThemesTried = true;
-        std::vector<std::string> consulted;
         for (const char* raster : rasterThemes) {
             if (raster == holder.themeName || !gtk->themeNew || !gtk->setCustomTheme) continue;
-            if (!iconThemeInstalled(raster, consulted)) continue;
+            if (!iconThemeInstalled(raster, holder.read)) continue;
             if (GtkIconTheme* made = gtk->themeNew()) {
                 gtk->setCustomTheme(made, raster);
                 gtk->rasterThemes.push_back(made);
             }
         }
-        if (holder.read)
-            for (const std::string& path : consulted) inputs::add(*holder.read, path);
     }
     const int flags = holder.lookupFlags | GTK_ICON_LOOKUP_NO_SVG;
     for (GtkIconTheme* raster : gtk->rasterThemes) {
@@ -207,6 +178,10 @@ int sizePart(std::string_view name) {
     const int width = std::atoi(std::string(size.substr(0, x)).c_str());
     const int height = std::atoi(std::string(size.substr(x + 1)).c_str());
     return std::max(width, height);
+}
+
+bool isPixmapFile(IconTheme& holder, const std::string& path) {
+    return holder.read ? inputs::isFile(*holder.read, path) : common::isRegularFile(path);
 }
 
 // A picture of that name in the pixmaps folder: the file named exactly
@@ -238,7 +213,7 @@ std::string pixmapFile(IconTheme& holder, const std::string& name, int size, boo
         const bool better = best.empty() || rank < bestRank ||
                             (rank == bestRank && rank == 3 &&
                              (distance < bestDistance || (distance == bestDistance && fileSize > bestSize)));
-        if (!better || !common::isRegularFile(std::string(pixmapsFolder) + "/" + file)) continue;
+        if (!better || !isPixmapFile(holder, std::string(pixmapsFolder) + "/" + file)) continue;
         best = file;
         bestRank = rank;
         bestDistance = distance;

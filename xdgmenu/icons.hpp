@@ -24,7 +24,6 @@ struct IconTheme {
     std::unique_ptr<Loaded> loaded;
     std::string notice;  // for the user, once the theme is settled: a theme named that is not installed
     std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
-    std::vector<std::string> consulted;  // the files the choice of the theme looked at (IconThemeChoice)
     std::optional<std::vector<std::string>> pixmaps;  // the pixmaps folder's names, read once
     bool rasterThemesTried = false;  // the themes asked for rasters (rasterThemes) made
     // Where the files and folders the lookups depend on are recorded; null: nowhere.

@@ -24,6 +24,11 @@ struct StringRelease {
     void operator()(gchar* text) const { g_free(text); }
 };
 
+// A file checked and, in a recorded run, recorded in one call.
+bool isFile(inputs::Inputs* read, const std::string& path) {
+    return read ? inputs::isFile(*read, path) : common::isRegularFile(path);
+}
+
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
@@ -32,10 +37,8 @@ std::string folderOf(const std::string& path) {
 // One resource file's statements at the top level: assignments of the icon
 // theme and includes. Blocks such as style "name" { ... } are skipped whole.
 void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, std::string& theme,
-                std::vector<std::string>& consulted) {
-    if (depth > rcIncludeDepth) return;
-    consulted.push_back(path);
-    if (!common::isRegularFile(path)) return;
+                inputs::Inputs* read) {
+    if (depth > rcIncludeDepth || !isFile(read, path)) return;
     std::ifstream in(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!in && !in.eof()) return;
@@ -56,7 +59,7 @@ void scanRcFile(const std::string& path, GScanner* (*newScanner)(), int depth, s
             g_scanner_get_next_token(scanner.get());
             std::string included = scanner->value.v_string;
             if (!included.starts_with('/')) included = folderOf(path) + "/" + included;
-            scanRcFile(included, newScanner, depth + 1, theme, consulted);
+            scanRcFile(included, newScanner, depth + 1, theme, read);
         } else if (word == iconThemeKey) {
             if (g_scanner_peek_next_token(scanner.get()) != G_TOKEN_EQUAL_SIGN) continue;
             g_scanner_get_next_token(scanner.get());
@@ -78,20 +81,18 @@ std::vector<std::string> iconThemeFolders() {
     return folders;
 }
 
-bool iconThemeInstalled(const std::string& name, std::vector<std::string>& consulted) {
+bool iconThemeInstalled(const std::string& name, inputs::Inputs* read) {
     if (name.empty()) return false;
-    for (const std::string& folder : iconThemeFolders()) {
-        consulted.push_back(folder + "/" + name + "/index.theme");
-        if (common::isRegularFile(consulted.back())) return true;
-    }
+    for (const std::string& folder : iconThemeFolders())
+        if (isFile(read, folder + "/" + name + "/index.theme")) return true;
     return false;
 }
 
 std::string userGtk3Settings() { return std::string(g_get_user_config_dir()) + "/gtk-3.0/settings.ini"; }
 std::string systemGtk3Settings() { return "/etc/gtk-3.0/settings.ini"; }
 
-std::string gtk3SettingsIconTheme(const std::string& path) {
-    if (!common::isRegularFile(path)) return {};
+std::string gtk3SettingsIconTheme(const std::string& path, inputs::Inputs* read) {
+    if (!isFile(read, path)) return {};
     std::unique_ptr<GKeyFile, KeyFileRelease> file(g_key_file_new());
     if (!g_key_file_load_from_file(file.get(), path.c_str(), G_KEY_FILE_NONE, nullptr)) return {};
     std::unique_ptr<gchar, StringRelease> value(g_key_file_get_string(file.get(), "Settings", iconThemeKey, nullptr));
@@ -109,37 +110,32 @@ std::vector<std::string> userGtk2RcFiles() {
 
 std::string systemGtk2Rc() { return "/etc/gtk-2.0/gtkrc"; }
 
-std::string gtk2RcIconTheme(const std::vector<std::string>& files, GScanner* (*newScanner)(),
-                            std::vector<std::string>& consulted) {
+std::string gtk2RcIconTheme(const std::vector<std::string>& files, GScanner* (*newScanner)(), inputs::Inputs* read) {
     std::string theme;
     if (!newScanner) return theme;
-    for (const std::string& file : files) scanRcFile(file, newScanner, 0, theme, consulted);
+    for (const std::string& file : files) scanRcFile(file, newScanner, 0, theme, read);
     return theme;
 }
 
 // A setting that names a theme not installed here is passed over, as if unset:
 // the next setting, or Adwaita, gives more icons than hicolor alone would.
-IconThemeChoice chooseIconTheme(const std::string& commandLineTheme, GScanner* (*newScanner)()) {
+IconThemeChoice chooseIconTheme(const std::string& commandLineTheme, GScanner* (*newScanner)(),
+                                inputs::Inputs* read) {
     IconThemeChoice choice;
-    std::vector<std::string>& consulted = choice.consulted;
-    if (iconThemeInstalled(commandLineTheme, consulted)) {
+    if (iconThemeInstalled(commandLineTheme, read)) {
         choice.name = commandLineTheme;
         return choice;
     }
-    const auto settingsFile = [&](const std::string& path) {
-        consulted.push_back(path);
-        return gtk3SettingsIconTheme(path);
-    };
     const auto settings = [&]() -> std::string {
-        if (std::string name = settingsFile(userGtk3Settings()); iconThemeInstalled(name, consulted)) return name;
-        if (std::string name = gtk2RcIconTheme(userGtk2RcFiles(), newScanner, consulted);
-            iconThemeInstalled(name, consulted))
+        if (std::string name = gtk3SettingsIconTheme(userGtk3Settings(), read); iconThemeInstalled(name, read))
             return name;
-        if (std::string name = settingsFile(systemGtk3Settings()); iconThemeInstalled(name, consulted)) return name;
-        if (std::string name = gtk2RcIconTheme({systemGtk2Rc()}, newScanner, consulted);
-            iconThemeInstalled(name, consulted))
+        if (std::string name = gtk2RcIconTheme(userGtk2RcFiles(), newScanner, read); iconThemeInstalled(name, read))
             return name;
-        if (iconThemeInstalled(defaultIconTheme, consulted)) return defaultIconTheme;
+        if (std::string name = gtk3SettingsIconTheme(systemGtk3Settings(), read); iconThemeInstalled(name, read))
+            return name;
+        if (std::string name = gtk2RcIconTheme({systemGtk2Rc()}, newScanner, read); iconThemeInstalled(name, read))
+            return name;
+        if (iconThemeInstalled(defaultIconTheme, read)) return defaultIconTheme;
         return fallbackIconTheme;
     };
     choice.name = settings();

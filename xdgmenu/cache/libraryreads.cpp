@@ -5,14 +5,18 @@
 // read, and goes on to the real function. The menu library's menu files,
 // merged files, application and directory folders (missing ones too) and
 // desktop files, GIO's TryExec and Exec lookups along PATH, GTK+'s icon
-// theme files (the icon caches it checks among them) and gdk-pixbuf's list of
+// theme files (the icon caches it checks among them, and the icon and theme
+// folders it looks at) and gdk-pixbuf's list of
 // image loaders are all read this way, so the list is the libraries' own and
 // cannot drift from what they read.
 #include <dirent.h>
 #include <dlfcn.h>
+#include <link.h>
+#include <sys/stat.h>
 #include <glib.h>
 
 #include <array>
+#include <cstdint>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +56,50 @@ Function real(const char* name) {
 
 void record(const char* path) {
     if (sink && path && path[0]) inputs::add(*sink, path);
+}
+
+// GTK+ 2 looks at the icon folders and at each theme's folder in them with
+// plain stat calls: whether a folder is there decides where it looks for
+// icons, and a folder newer than its icon-theme.cache makes it scan the
+// folder instead. Those calls are told by the address they come from, inside
+// the toolkit's code; every other stat (this program's own among them) goes
+// on unrecorded. The toolkit's code is found again whenever a library has
+// been loaded since the last look.
+constexpr std::string_view toolkitName = "/libgtk-x11-2.0.so.0";
+
+struct ToolkitCode {
+    unsigned long long adds = ~0ULL;  // the loader's count of loads when last looked
+    std::vector<std::pair<std::uintptr_t, std::uintptr_t>> ranges;
+    bool looking = false;  // within a look, past its first object
+};
+
+bool fromToolkit(const void* caller) {
+    thread_local ToolkitCode code;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* data) {
+            auto& known = *static_cast<ToolkitCode*>(data);
+            if (!known.looking) {  // the first object: is the last look still good?
+                if (info->dlpi_adds == known.adds) return 1;
+                known.adds = info->dlpi_adds;
+                known.ranges.clear();
+                known.looking = true;
+            }
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (!name.ends_with(toolkitName)) return 0;
+            for (int i = 0; i < info->dlpi_phnum; ++i) {
+                const ElfW(Phdr)& segment = info->dlpi_phdr[i];
+                if (segment.p_type != PT_LOAD || (segment.p_flags & PF_X) == 0) continue;
+                const std::uintptr_t begin = info->dlpi_addr + segment.p_vaddr;
+                known.ranges.emplace_back(begin, begin + segment.p_memsz);
+            }
+            return 0;
+        },
+        &code);
+    code.looking = false;
+    const auto address = reinterpret_cast<std::uintptr_t>(caller);
+    for (const auto& [begin, end] : code.ranges)
+        if (address >= begin && address < end) return true;
+    return false;
 }
 
 // GLib's lookup: a name with a slash is taken as it is; any other is tried in
@@ -262,6 +310,12 @@ gchar* g_build_filename(const gchar* first, ...) {
     gchar* built = next(parts);
     if (sink && count > 1 && std::strcmp(parts[count - 1], "icon-theme.cache") == 0) record(built);
     return built;
+}
+
+int stat(const char* path, struct stat* info) {
+    static const auto next = real<int (*)(const char*, struct stat*)>("stat");
+    if (sink && fromToolkit(__builtin_return_address(0))) record(path);
+    return next(path, info);
 }
 
 DIR* opendir(const char* name) {
