@@ -1,6 +1,8 @@
 // One reference of a library object (GLib, gnome-menus), released exactly once.
 #pragma once
 
+#include <glib.h>
+
 namespace xdgmenu {
 
 template <typename T, auto release>
@@ -13,5 +15,12 @@ struct Held {
         if (object) release(object);
     }
 };
+
+inline void releaseKeyFile(GKeyFile* file) { g_key_file_free(file); }
+using HeldKeyFile = Held<GKeyFile, releaseKeyFile>;
+inline void releaseError(GError* error) { g_error_free(error); }
+using HeldError = Held<GError, releaseError>;
+inline void releaseStrings(gchar** strings) { g_strfreev(strings); }
+using HeldStrings = Held<gchar*, releaseStrings>;
 
 }  // namespace xdgmenu

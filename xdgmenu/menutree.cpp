@@ -31,15 +31,14 @@ namespace menutree {
 namespace {
 
 using xdgmenu::Held;
+using xdgmenu::HeldError;
+using xdgmenu::HeldKeyFile;
 
 using HeldTree = Held<GMenuTree, g_object_unref>;
 using HeldDirectory = Held<GMenuTreeDirectory, gmenu_tree_item_unref>;
 using HeldEntry = Held<GMenuTreeEntry, gmenu_tree_item_unref>;
 void releaseIter(gpointer iter) { gmenu_tree_iter_unref(static_cast<GMenuTreeIter*>(iter)); }
 using HeldIter = Held<GMenuTreeIter, releaseIter>;
-void releaseKeyFile(gpointer file) { g_key_file_free(static_cast<GKeyFile*>(file)); }
-using HeldKeyFile = Held<GKeyFile, releaseKeyFile>;
-void releaseError(gpointer error) { g_error_free(static_cast<GError*>(error)); }
 
 // An owned library string, freed once.
 struct OwnedString {
@@ -171,7 +170,7 @@ std::string loadInChild(const std::string& menuPath) {
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
     if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {
-        Held<GError, releaseError> held(error);
+        HeldError held(error);
         report = refusedReport;
         payload = error ? error->message : "the menu library cannot load it";
     } else if (HeldDirectory root(gmenu_tree_get_root_directory(tree.object)); !root.object) {

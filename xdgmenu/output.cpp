@@ -77,22 +77,27 @@ mode_t newFileMode() {
 
 // A link is written through, to the file it names, rather than replaced by a
 // file: also a link whose file does not exist yet (a dotfiles link before the
-// first write), followed hop by hop as the kernel would.
+// first write). Empty for a loop of links.
 std::string target(const std::string& path) {
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return at;
-        std::vector<char> name(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
-        const ssize_t n = ::readlink(at.c_str(), name.data(), name.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= name.size()) return at;
-        const std::string named(name.data(), static_cast<std::size_t>(n));
-        at = named.front() == '/' ? named : folderOf(at) + "/" + named;
-    }
-    return {};  // a loop of links
+    const std::vector<std::string> chain = linkChain(path);
+    return chain.empty() ? std::string() : chain.back();
 }
 
 }  // namespace
+
+std::vector<std::string> linkChain(const std::string& path) {
+    std::vector<std::string> chain{path};
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(chain.back().c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return chain;
+        std::vector<char> name(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 2);
+        const ssize_t n = ::readlink(chain.back().c_str(), name.data(), name.size());
+        if (n <= 0 || static_cast<std::size_t>(n) >= name.size()) return chain;
+        const std::string named(name.data(), static_cast<std::size_t>(n));
+        chain.push_back(named.front() == '/' ? named : folderOf(chain.back()) + "/" + named);
+    }
+    return {};
+}
 
 std::string temporaryPrefix(const std::string& path) {
     const std::size_t slash = path.rfind('/');

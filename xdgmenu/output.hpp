@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace xdgmenu {
 
@@ -16,6 +17,10 @@ struct FileWrite {
 // touched (a window manager that rereads a changed file is not woken). On
 // failure the file is as it was and no temporary file is left.
 FileWrite writeFile(const std::string& path, const std::string& text);
+
+// The path, then each path its links lead to, hop by hop, as the kernel
+// follows them: the last is no link (or is not there). Empty for a loop.
+std::vector<std::string> linkChain(const std::string& path);
 
 // The start of the temporary files' names that writeFile makes beside path.
 std::string temporaryPrefix(const std::string& path);

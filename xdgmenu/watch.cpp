@@ -149,22 +149,6 @@ bool isFolder(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// Each path a read went through: the path, and every link on the way to the
-// file it names, since a link turned elsewhere changes what was read.
-std::vector<std::string> linkChain(const std::string& path) {
-    std::vector<std::string> chain{path};
-    std::string at = path;
-    for (int hops = 0; hops < 40; ++hops) {
-        char target[4096];
-        const ssize_t n = ::readlink(at.c_str(), target, sizeof target);
-        if (n <= 0 || static_cast<std::size_t>(n) >= sizeof target) break;
-        const std::string named(target, static_cast<std::size_t>(n));
-        at = named.front() == '/' ? named : parentOf(at) + "/" + named;
-        chain.push_back(at);
-    }
-    return chain;
-}
-
 // What watching the reads takes: for a folder read, the folder; for a file,
 // its folder, for its name; for a path not there, the nearest folder that is,
 // for the next step of the path to appear.
@@ -179,7 +163,10 @@ std::map<std::string, Folder> foldersFor(const std::vector<inputs::Input>& read)
         std::string path = input.path;
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         if (path.empty() || path[0] != '/' || path == "/") continue;
-        for (const std::string& step : linkChain(path)) {
+        // Each path the read went through: a link turned elsewhere changes what was read.
+        std::vector<std::string> steps = linkChain(path);
+        if (steps.empty()) steps = {path};  // a loop of links: its first step
+        for (const std::string& step : steps) {
             if (isFolder(step)) {
                 folder(step).listed = true;
                 continue;

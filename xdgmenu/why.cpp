@@ -19,13 +19,6 @@ namespace xdgmenu {
 
 namespace {
 
-void releaseKeyFile(gpointer file) { g_key_file_free(static_cast<GKeyFile*>(file)); }
-using HeldKeyFile = Held<GKeyFile, releaseKeyFile>;
-void releaseError(gpointer error) { g_error_free(static_cast<GError*>(error)); }
-using HeldError = Held<GError, releaseError>;
-void releaseStrings(gpointer strings) { g_strfreev(static_cast<gchar**>(strings)); }
-using HeldStrings = Held<gchar*, releaseStrings>;
-
 struct DesktopFile {
     std::string id;    // the path under applications/, its folders joined by "-"
     std::string path;
