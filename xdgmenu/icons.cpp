@@ -17,7 +17,8 @@
 namespace xdgmenu {
 
 namespace {
-const std::string miniIcons = "/usr/local/lib/X11/mini-icons/";
+const std::string miniIconsFolder = "/usr/local/lib/X11/mini-icons";
+const std::string miniIcons = miniIconsFolder + "/";
 constexpr const char* gtkLibrary = "libgtk-x11-2.0.so.0";
 
 template <typename Function>
@@ -82,6 +83,21 @@ namespace {
 // A file looked for by name: most icons are in none of these places.
 void record(IconTheme& holder, const std::string& path) {
     if (holder.read) inputs::addEntry(*holder.read, path);
+}
+
+// The icon's file in the mini-icons folder, when it is there. Most systems
+// have no such folder: its state, looked at once, then stands for every
+// name in it, and no icon costs a look.
+std::optional<std::string> miniIconFile(IconTheme& holder, const std::string& icon, bool (*found)(const std::string&)) {
+    if (!holder.hasMiniIconsFolder) {
+        const inputs::State folder = holder.read ? inputs::look(*holder.read, miniIconsFolder)
+                                                 : inputs::stateOf(miniIconsFolder);
+        holder.hasMiniIconsFolder = folder.kind == inputs::State::folder;
+    }
+    if (!*holder.hasMiniIconsFolder) return std::nullopt;
+    record(holder, miniIcons + icon);
+    if (!found(miniIcons + icon)) return std::nullopt;
+    return miniIcons + icon;
 }
 
 // The loaded toolkit with its theme, or nothing when it cannot be had.
@@ -242,8 +258,7 @@ const std::vector<std::string>& pixmapNames(IconTheme& holder) {
 // themes'; a name none has is written bare.
 std::string resolveFluxboxIcon(IconTheme& holder, const std::string& icon, int size) {
     if (icon.rfind('/', 0) == 0) return "<" + icon + ">";
-    record(holder, miniIcons + icon);
-    if (common::exists(miniIcons + icon)) return "<" + miniIcons + icon + ">";
+    if (const std::optional<std::string> mini = miniIconFile(holder, icon, common::exists)) return "<" + *mini + ">";
     const std::string name = themeIconName(icon);
     const std::optional<std::string> file = themeFile(holder, name, size, false);
     if (file) return file->empty() ? std::string() : std::string("<").append(*file).append(">");
@@ -263,8 +278,7 @@ std::string iconFile(IconTheme& holder, const std::string& icon, int size, IconK
         record(holder, icon);
         return common::isRegularFile(icon) ? allowed(icon) : std::string();
     }
-    record(holder, miniIcons + icon);
-    if (common::isRegularFile(miniIcons + icon)) return allowed(miniIcons + icon);
+    if (const std::optional<std::string> mini = miniIconFile(holder, icon, common::isRegularFile)) return allowed(*mini);
     const std::string name = themeIconName(icon);
     if (std::string file = allowed(themeFile(holder, name, size, svg).value_or(std::string())); !file.empty())
         return file;

@@ -25,6 +25,7 @@ struct IconTheme {
     std::string notice;  // for the user, once the theme is settled: a theme named that is not installed
     std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
     std::optional<std::vector<std::string>> pixmaps;  // the pixmaps folder's names, read once
+    std::optional<bool> hasMiniIconsFolder;  // whether the mini-icons folder is there, looked at once
     bool rasterThemesTried = false;  // the themes asked for rasters (rasterThemes) made
     // Where the files and folders the lookups depend on are recorded; null: nowhere.
     inputs::Inputs* read = nullptr;

@@ -160,7 +160,9 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
         load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
         return load;
     }
-    load.loaded = menutree::load(load.menuPath);
+    // Only the watcher loads more than once.
+    load.loaded = menutree::load(load.menuPath, settled.options.watch ? menutree::ChildExit::awaited
+                                                                      : menutree::ChildExit::leftToSystem);
     menutree::Loaded& loaded = load.loaded;
     for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
     if (loaded.readChanged) read.unsteady = true;

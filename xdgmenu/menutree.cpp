@@ -1,6 +1,7 @@
 #define GMENU_I_KNOW_THIS_IS_UNSTABLE
 #include <gio/gdesktopappinfo.h>
 #include <gmenu-tree.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <linux/close_range.h>
 #include <sys/mman.h>
@@ -160,8 +161,20 @@ struct UserCollation {
 // What the child reports, in the first byte of its message.
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
-// The report, its text or tree, and what the library read to get there.
-std::string loadInChild(const std::string& menuPath) {
+void writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// Loads the menu and writes the report to the channel: its kind, what the
+// library read to get there, then its text or tree. The channel is closed
+// once the report is written, while the tree is still held: the tool goes on
+// while this process releases the tree and ends.
+void loadInChild(const std::string& menuPath, int channel) {
     inputs::Inputs read;
     inputs::recordLibraryReads(&read);
     char report = treeReport;
@@ -182,20 +195,12 @@ std::string loadInChild(const std::string& menuPath) {
     }
     inputs::recordLibraryReads(nullptr);
     inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
-    std::string message(1, report);
-    inputs::encode(read.list, message);
-    message += static_cast<char>(read.unsteady);
-    message += payload;
-    return message;
-}
-
-void writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
+    std::string head(1, report);
+    inputs::encode(read.list, head);
+    head += static_cast<char>(read.unsteady);
+    writeAll(channel, head);
+    writeAll(channel, payload);
+    ::close(channel);
 }
 
 constexpr auto timeLimit = std::chrono::seconds(30);
@@ -378,7 +383,7 @@ std::string messagesIn(int fd) {
     }
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages);
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit);
 
 // In a child forked from a process with threads (the watcher, where GLib's
 // own threads run) only the forking thread goes on, and a lock another thread
@@ -414,15 +419,15 @@ Loaded failedLoad(std::string failure) {
 int runLoader(int argc, const char* const* argv) {
     if (argc != 3 || std::string_view(argv[1]) != loaderFlag) return -1;
     for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-    writeAll(loaderChannel, loadInChild(argv[2]));
+    loadInChild(argv[2], loaderChannel);
     return 0;
 }
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
-Loaded load(const std::string& menuPath) {
+Loaded load(const std::string& menuPath, ChildExit exit) {
     const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
-    Loaded loaded = loadWithMessages(menuPath, messages);
+    Loaded loaded = loadWithMessages(menuPath, messages, exit);
     if (messages >= 0) {
         loaded.messages = messagesIn(messages);
         loaded.messagesTaken = true;
@@ -433,10 +438,36 @@ Loaded load(const std::string& menuPath) {
 
 namespace {
 
-Loaded loadWithMessages(const std::string& menuPath, int messages) {
+// What the child's report gives, the child having ended as it should.
+Loaded reported(const std::string& message, const std::string& menuPath) {
+    const std::string incomplete = "the menu library failed on " + menuPath + " (an incomplete menu)";
+    std::string_view rest = std::string_view(message).substr(1);
+    std::optional<std::vector<inputs::Input>> read = inputs::decode(rest);
+    if (!read || rest.empty()) return failedLoad(incomplete);
+    Loaded loaded;
+    loaded.read = std::move(*read);
+    loaded.readChanged = rest[0] != 0;
+    rest.remove_prefix(1);
+    switch (message[0]) {
+        case noRootReport: return loaded;
+        case refusedReport: return failedLoad(menuPath + ": " + std::string(rest));
+        case tooDeepReport:
+            return failedLoad(menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels");
+        case treeReport:
+            if ((loaded.root = decode(rest))) return loaded;
+            break;
+    }
+    return failedLoad(incomplete);
+}
+
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
     if (::pipe(channel) != 0) return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
+    // Room for a whole report of a thousand entries or so, so that the child
+    // writes it in one go rather than in turns with the tool's reads; where
+    // the system allows no larger pipe, the usual one does.
+    ::fcntl(channel[1], F_SETPIPE_SZ, 1 << 20);
     const pid_t parent = ::getpid();
     const bool fresh = threaded();
     const pid_t child = ::fork();
@@ -460,13 +491,17 @@ Loaded loadWithMessages(const std::string& menuPath, int messages) {
         if (fresh) startFresh(channel[1], menuPath);
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-        writeAll(channel[1], loadInChild(menuPath));
+        loadInChild(menuPath, channel[1]);
         ::_exit(0);
     }
     ::close(channel[1]);
     std::string message;
     const Reading reading = readAll(child, channel[0], message);
     ::close(channel[0]);
+    // A whole tree was written to its end: nothing the child does after can change it.
+    if (reading == Reading::ended && exit == ChildExit::leftToSystem && !message.empty() &&
+        message[0] == treeReport)
+        if (Loaded loaded = reported(message, menuPath); loaded.root) return loaded;
     if (reading != Reading::ended) ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -481,24 +516,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages) {
                                   strsignal(WTERMSIG(status)) + ")");
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || message.empty())
         return failedLoad(libraryFailed + " (exit status " + std::to_string(WEXITSTATUS(status)) + ")");
-    const std::string incomplete = libraryFailed + " (an incomplete menu)";
-    std::string_view rest = std::string_view(message).substr(1);
-    std::optional<std::vector<inputs::Input>> read = inputs::decode(rest);
-    if (!read || rest.empty()) return failedLoad(incomplete);
-    Loaded loaded;
-    loaded.read = std::move(*read);
-    loaded.readChanged = rest[0] != 0;
-    rest.remove_prefix(1);
-    switch (message[0]) {
-        case noRootReport: return loaded;
-        case refusedReport: return failedLoad(menuPath + ": " + std::string(rest));
-        case tooDeepReport:
-            return failedLoad(menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels");
-        case treeReport:
-            if ((loaded.root = decode(rest))) return loaded;
-            break;
-    }
-    return failedLoad(incomplete);
+    return reported(message, menuPath);
 }
 
 }  // namespace

@@ -65,7 +65,13 @@ struct Loaded {
 
 // The library runs in a child process, so that its aborts, crashes and hangs
 // on a bad menu file end in a failure text rather than take the tool along.
-Loaded load(const std::string& menuPath);
+// The child's exit takes the kernel a while after its report (it releases
+// the library's file watches, several milliseconds and up to tens of them):
+// a run that ends soon after the load leaves that exit to the system, once
+// it has a whole tree, and a process that loads again and again waits for
+// it, so that no child is left unreaped.
+enum class ChildExit { awaited, leftToSystem };
+Loaded load(const std::string& menuPath, ChildExit exit);
 
 // A load in a fresh process is the program started with this flag and the
 // menu file's path: runLoader does that load and gives the exit status, or -1

@@ -66,22 +66,26 @@ State stateFrom(const struct stat& info) {
     return state;
 }
 
-State failedState() {
+State failedState(int error) {
     State state;
-    if (errno == ENOENT || errno == ENOTDIR) return state;
+    if (error == ENOENT || error == ENOTDIR) return state;
     state.kind = State::unreadable;
-    state.error = errno;
+    state.error = error;
     return state;
 }
 
 // The state of a name in an open folder (AT_FDCWD: a path), links followed.
 State stateAt(int folder, const char* name) {
     struct stat info;
-    if (::fstatat(folder, name, &info, 0) != 0) return failedState();
+    if (::fstatat(folder, name, &info, 0) != 0) return failedState(errno);
     return stateFrom(info);
 }
 
 }  // namespace
+
+State stateFromCall(int result, const struct stat& info, int error) {
+    return result == 0 ? stateFrom(info) : failedState(error);
+}
 
 State stateOf(const std::string& path) { return stateAt(AT_FDCWD, path.c_str()); }
 

@@ -11,6 +11,8 @@
 #include <unordered_set>
 #include <vector>
 
+struct stat;
+
 namespace inputs {
 
 // What identifies a file's state: a file edited in place within the same
@@ -28,6 +30,11 @@ struct State {
 
 // The state of the path now, links followed.
 State stateOf(const std::string& path);
+// The state a call of the stat kind gave (stat, or fstat of an opened file):
+// its result, what it filled in, and errno after it. A library's own call,
+// taken as it was made, needs no second look; an open that failed is -1
+// with its errno.
+State stateFromCall(int result, const struct stat& info, int error);
 
 struct Input {
     std::string path;

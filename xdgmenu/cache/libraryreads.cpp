@@ -10,6 +10,7 @@
 // image loaders are all read this way, so the list is the libraries' own and
 // cannot drift from what they read.
 #include <dirent.h>
+#include <fcntl.h>
 #include <dlfcn.h>
 #include <link.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
@@ -57,6 +59,37 @@ Function real(const char* name) {
 void record(const char* path) {
     if (sink && path && path[0]) inputs::add(*sink, path);
 }
+
+// A library's own call of the stat kind, recorded as it came out; errno is
+// kept for the caller.
+void recordCall(const char* path, int result, const struct stat& info, int error) {
+    if (sink && path && path[0]) inputs::add(*sink, path, inputs::stateFromCall(result, info, error));
+    errno = error;
+}
+
+// The libraries are built with 64-bit file offsets: their calls are the
+// 64-bit ones, whose buffer is laid out as ours.
+static_assert(sizeof(struct stat) == sizeof(struct stat64));
+void recordCall(const char* path, int result, const struct stat64* info, int error) {
+    struct stat plain {};
+    if (result == 0) std::memcpy(&plain, info, sizeof plain);
+    recordCall(path, result, plain, error);
+}
+
+// Reads whose states are taken from the calls the library makes itself
+// within one of its own calls, on the thread that makes it: a second look
+// would cost a call for each of a thousand desktop files and programs, and
+// the library's own look is the state of exactly what it read.
+// - The desktop file GLib's key-file loader is opening: the descriptor its
+//   open gives, whose state its fstat takes before it reads.
+// - A program lookup along PATH: its stat of each candidate it finds there.
+struct KeyFileOpening {
+    const char* path = nullptr;
+    int descriptor = -1;
+    bool recorded = false;
+};
+thread_local KeyFileOpening keyFileOpening;
+thread_local bool lookingUp = false;
 
 // GTK+ 2 looks at the icon folders and at each theme's folder in them with
 // plain stat calls: whether a folder is there decides where it looks for
@@ -154,7 +187,9 @@ gchar* recordedLookup(const gchar* program, FindProgram find) {
     if (const auto known = lookups.found.find(name); known != lookups.found.end())
         return known->second ? g_strdup(known->second->c_str()) : nullptr;
     recordSearchFolders(program);
+    lookingUp = true;
     gchar* found = find(program);
+    lookingUp = false;
     recordCandidates(program, found);
     lookups.found[name] = found ? std::optional<std::string>(found) : std::nullopt;
     return found;
@@ -247,10 +282,59 @@ gboolean g_file_get_contents(const gchar* filename, gchar** contents, gsize* len
 gboolean g_key_file_load_from_file(GKeyFile* file, const gchar* path, GKeyFileFlags flags, GError** error) {
     static const auto next =
         real<gboolean (*)(GKeyFile*, const gchar*, GKeyFileFlags, GError**)>("g_key_file_load_from_file");
-    record(path);
+    if (!sink || !path || !path[0]) return next(file, path, flags, error);
+    keyFileOpening = {path, -1, false};
     const gboolean loaded = next(file, path, flags, error);
+    const bool recorded = keyFileOpening.recorded;
+    keyFileOpening = {};
+    if (!recorded) {
+        // Read in a way not seen here: a state taken now may be newer than
+        // what was read, so the run is not kept.
+        record(path);
+        sink->unsteady = true;
+    }
     if (loaded) recordProgramsOf(file);
     return loaded;
+}
+
+int open64(const char* path, int flags, ...) {
+    static const auto next = real<int (*)(const char*, int, ...)>("open64");
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE) {
+        std::va_list more;
+        va_start(more, flags);
+        mode = va_arg(more, mode_t);
+        va_end(more);
+    }
+    const int descriptor = next(path, flags, mode);
+    KeyFileOpening& opening = keyFileOpening;
+    if (opening.path && !opening.recorded && opening.descriptor < 0 && std::strcmp(path, opening.path) == 0) {
+        if (descriptor >= 0) {
+            opening.descriptor = descriptor;
+        } else {
+            recordCall(path, -1, nullptr, errno);
+            opening.recorded = true;
+        }
+    }
+    return descriptor;
+}
+
+int fstat64(int descriptor, struct stat64* info) {
+    static const auto next = real<int (*)(int, struct stat64*)>("fstat64");
+    const int result = next(descriptor, info);
+    KeyFileOpening& opening = keyFileOpening;
+    if (opening.path && !opening.recorded && descriptor >= 0 && descriptor == opening.descriptor) {
+        recordCall(opening.path, result, info, errno);
+        opening.recorded = true;
+    }
+    return result;
+}
+
+int stat64(const char* path, struct stat64* info) {
+    static const auto next = real<int (*)(const char*, struct stat64*)>("stat64");
+    const int result = next(path, info);
+    if (lookingUp) recordCall(path, result, info, errno);
+    return result;
 }
 
 GMappedFile* g_mapped_file_new(const gchar* filename, gboolean writable, GError** error) {
@@ -314,8 +398,9 @@ gchar* g_build_filename(const gchar* first, ...) {
 
 int stat(const char* path, struct stat* info) {
     static const auto next = real<int (*)(const char*, struct stat*)>("stat");
-    if (sink && fromToolkit(__builtin_return_address(0))) record(path);
-    return next(path, info);
+    const int result = next(path, info);
+    if (sink && fromToolkit(__builtin_return_address(0))) recordCall(path, result, *info, errno);
+    return result;
 }
 
 DIR* opendir(const char* name) {
