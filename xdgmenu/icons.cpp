@@ -46,6 +46,7 @@ struct IconTheme::Loaded {
     GtkIconTheme* theme = nullptr;
     void (*setCustomTheme)(GtkIconTheme*, const gchar*) = nullptr;
     GtkIconTheme* (*themeNew)() = nullptr;
+    gboolean (*hasIcon)(GtkIconTheme*, const gchar*) = nullptr;
     std::vector<GtkIconTheme*> rasterThemes;  // made on the first lookup that needs them
 
     IconThemeChoice choice;
@@ -59,6 +60,7 @@ struct IconTheme::Loaded {
           infoFree(call<decltype(infoFree)>(l, "gtk_icon_info_free")) {
         themeNew = call<GtkIconTheme* (*)()>(l, "gtk_icon_theme_new");
         setCustomTheme = call<void (*)(GtkIconTheme*, const gchar*)>(l, "gtk_icon_theme_set_custom_theme");
+        hasIcon = call<decltype(hasIcon)>(l, "gtk_icon_theme_has_icon");
         auto rcScannerNew = call<GScanner* (*)()>(l, "gtk_rc_scanner_new");
         if (!themeNew || !lookupIcon || !infoFilename || !infoFree) return;
         choice = chooseIconTheme(commandLineTheme, rcScannerNew, read);
@@ -101,19 +103,34 @@ std::optional<std::string> miniIconFile(IconTheme& holder, const std::string& ic
 }
 
 // The loaded toolkit with its theme, or nothing when it cannot be had.
-IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
+IconTheme::Loaded* toolkit(IconTheme& holder) {
     if (!holder.tried) {
         holder.tried = true;
         // Never unloaded: the types the toolkit registers with GObject outlive it.
-        if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+        if (void* library = inputs::openLibrary(holder.read, gtkLibrary, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE))
             holder.loaded = std::make_unique<IconTheme::Loaded>(library, holder.commandLineTheme, holder.read);
-            holder.notice = holder.loaded->choice.notice;
-            holder.themeName = holder.loaded->choice.name;
-        }
     }
     return holder.loaded && holder.loaded->theme ? holder.loaded.get() : nullptr;
 }
+
+// The same for a lookup: the theme settled on is the run's from the first
+// one, loaded ahead or not.
+IconTheme::Loaded* loadedToolkit(IconTheme& holder) {
+    IconTheme::Loaded* gtk = toolkit(holder);
+    if (holder.loaded && !holder.looked) {
+        holder.looked = true;
+        holder.notice = holder.loaded->choice.notice;
+        holder.themeName = holder.loaded->choice.name;
+    }
+    return gtk;
+}
 }  // namespace
+
+void prepareIconTheme(IconTheme& holder) {
+    IconTheme::Loaded* gtk = toolkit(holder);
+    // Any question makes the toolkit read the themes' indexes and folders.
+    if (gtk && gtk->hasIcon) gtk->hasIcon(gtk->theme, "");
+}
 
 // Desktop files name icons in reverse-DNS form (org.xfce.mousepad), so only a
 // final image extension is cut for the theme; every other dot is part of the name.

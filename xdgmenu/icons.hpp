@@ -14,13 +14,15 @@
 namespace xdgmenu {
 
 // The run's one icon theme. GTK+ is loaded, and the theme made, on the first
-// lookup that needs it: loading the toolkit costs about a tenth of a whole
-// menu load, and most runs never ask it anything.
+// lookup that needs it, or ahead of it for a format that looks icons up:
+// loading the toolkit costs about a tenth of a whole menu load, and most
+// runs of the other formats never ask it anything.
 struct IconTheme {
     struct Loaded;  // the toolkit library, the calls taken from it, the theme
     int lookupFlags;  // 0, or 1 to keep SVG files out of lookups
     std::string commandLineTheme;  // --icon-theme; empty: the user's setting
-    bool tried = false;
+    bool tried = false;  // the toolkit loaded, or found missing
+    bool looked = false;  // a lookup has asked it
     std::unique_ptr<Loaded> loaded;
     std::string notice;  // for the user, once the theme is settled: a theme named that is not installed
     std::string themeName;  // the theme settled on: the first of the chain the toolkit looks icons up in
@@ -33,6 +35,12 @@ struct IconTheme {
     IconTheme(int flags, std::string theme, inputs::Inputs* read = nullptr);
     ~IconTheme();
 };
+
+// Loads the toolkit and reads the theme ahead of the first lookup, so that a
+// run can have that done while it waits for something else; what it reads
+// is recorded as a lookup's reads are. A run that then looks nothing up
+// writes what it would have written without it.
+void prepareIconTheme(IconTheme& theme);
 
 // The folder of unthemed pictures asked after the theme chain.
 inline constexpr const char* pixmapsFolder = "/usr/share/pixmaps";

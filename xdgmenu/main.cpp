@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -146,7 +147,7 @@ struct MenuLoad {
     menutree::Loaded loaded;
 };
 
-MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
+MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::function<void()>& meanwhile = {}) {
     MenuLoad load;
     std::optional<std::string> found = xdgmenu::findMenuFile(settled.configHome, read);
     if (!found) {
@@ -161,8 +162,10 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read) {
         return load;
     }
     // Only the watcher loads more than once.
-    load.loaded = menutree::load(load.menuPath, settled.options.watch ? menutree::ChildExit::awaited
-                                                                      : menutree::ChildExit::leftToSystem);
+    load.loaded = menutree::load(load.menuPath,
+                                 settled.options.watch ? menutree::ChildExit::awaited
+                                                       : menutree::ChildExit::leftToSystem,
+                                 meanwhile);
     menutree::Loaded& loaded = load.loaded;
     for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
     if (loaded.readChanged) read.unsteady = true;
@@ -190,7 +193,12 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
         if (std::string message = readUserItems(*paths, *format, *items, read); !message.empty())
             return failure("", message);
 
-    MenuLoad load = loadMenu(settled, read);
+    const int iconLookupFlags = settled.options.noSvg ? 1 : 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
+    xdgmenu::IconTheme iconTheme(iconLookupFlags, settled.options.iconTheme, &read);
+    // The toolkit loads while the menu does, for a format that will ask it.
+    MenuLoad load = loadMenu(settled, read, [&] {
+        if (format->iconFiles) xdgmenu::prepareIconTheme(iconTheme);
+    });
     if (load.noMenu) load.failed->failureDocument = noMenuDocument(settled, prepended, appended);
     if (load.failed) return std::move(*load.failed);
     const std::string& menuPath = load.menuPath;
@@ -211,8 +219,6 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
         return built;
     }
 
-    const int iconLookupFlags = settled.options.noSvg ? 1 : 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
-    xdgmenu::IconTheme iconTheme(iconLookupFlags, settled.options.iconTheme, &read);
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;

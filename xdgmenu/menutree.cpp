@@ -383,7 +383,8 @@ std::string messagesIn(int fd) {
     }
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit);
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
+                        const std::function<void()>& meanwhile);
 
 // In a child forked from a process with threads (the watcher, where GLib's
 // own threads run) only the forking thread goes on, and a lock another thread
@@ -425,9 +426,9 @@ int runLoader(int argc, const char* const* argv) {
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
-Loaded load(const std::string& menuPath, ChildExit exit) {
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile) {
     const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
-    Loaded loaded = loadWithMessages(menuPath, messages, exit);
+    Loaded loaded = loadWithMessages(menuPath, messages, exit, meanwhile);
     if (messages >= 0) {
         loaded.messages = messagesIn(messages);
         loaded.messagesTaken = true;
@@ -460,7 +461,8 @@ Loaded reported(const std::string& message, const std::string& menuPath) {
     return failedLoad(incomplete);
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit) {
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
+                        const std::function<void()>& meanwhile) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
     if (::pipe(channel) != 0) return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
@@ -495,6 +497,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
         ::_exit(0);
     }
     ::close(channel[1]);
+    if (meanwhile) meanwhile();
     std::string message;
     const Reading reading = readAll(child, channel[0], message);
     ::close(channel[0]);

@@ -2,6 +2,7 @@
 // menutree.cpp is the only code that sees the library itself.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,8 +71,10 @@ struct Loaded {
 // a run that ends soon after the load leaves that exit to the system, once
 // it has a whole tree, and a process that loads again and again waits for
 // it, so that no child is left unreaped.
+// While the child loads, the tool does `meanwhile` (work of its own that the
+// menu does not change), if given.
 enum class ChildExit { awaited, leftToSystem };
-Loaded load(const std::string& menuPath, ChildExit exit);
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile = {});
 
 // A load in a fresh process is the program started with this flag and the
 // menu file's path: runLoader does that load and gives the exit status, or -1

@@ -97,6 +97,9 @@ struct Format {
     // 0: any number (Run::maxItems).
     std::size_t maxItems = 0;
     bool separatorRows = true;  // a separator takes a row of its own on screen
+    // Icons are looked up as image files (Run::iconFile, Run::resolveIcon):
+    // the icon toolkit is loaded while the menu library loads.
+    bool iconFiles = false;
 };
 
 // The label of the submenu that holds the rows past a menu's number of rows.

@@ -63,7 +63,17 @@ std::string userItems(std::string&& text) {
 // is pushed up past its top. 30 rows fit on a 768-pixel screen.
 constexpr std::size_t awesomeMaxItems = 30;
 
-const Format awesome{"awesome", 0, false, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0,
-                     userItems, nullptr, false, awesomeMaxItems, false};
+const Format awesome{.name = "awesome",
+                     .baseDepth = 0,
+                     .pipeMenu = false,
+                     .openSubmenu = openSubmenu,
+                     .closeSubmenu = closeSubmenu,
+                     .entry = entry,
+                     .separator = separator,
+                     .frame = frame,
+                     .userItems = userItems,
+                     .maxItems = awesomeMaxItems,
+                     .separatorRows = false,
+                     .iconFiles = true};
 
 }  // namespace xdgmenu

@@ -23,6 +23,14 @@ void separator(const Run&, int, Output& out) { out.text += " [separator]\n"; }
 
 }  // namespace
 
-const Format fluxbox{"fluxbox", 0, false, openSubmenu, closeSubmenu, entry, separator, plainFrame};
+const Format fluxbox{.name = "fluxbox",
+                     .baseDepth = 0,
+                     .pipeMenu = false,
+                     .openSubmenu = openSubmenu,
+                     .closeSubmenu = closeSubmenu,
+                     .entry = entry,
+                     .separator = separator,
+                     .frame = plainFrame,
+                     .iconFiles = true};
 
 }  // namespace xdgmenu

@@ -155,7 +155,16 @@ std::string frame(const Run&, std::string&& items) { return "\n" + definitionHea
 // runs the rest of a longer line as a command of its own while it reads.
 constexpr std::size_t fvwmMaxLine = 1021;
 
-const Format fvwm{"fvwm", 0, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, fvwmMaxLine,
-                  lineItems, noticeItem};
+const Format fvwm{.name = "fvwm",
+                  .baseDepth = 0,
+                  .pipeMenu = true,
+                  .openSubmenu = openSubmenu,
+                  .closeSubmenu = closeSubmenu,
+                  .entry = entry,
+                  .separator = separator,
+                  .frame = frame,
+                  .maxLine = fvwmMaxLine,
+                  .noticeItem = noticeItem,
+                  .iconFiles = true};
 
 }  // namespace xdgmenu

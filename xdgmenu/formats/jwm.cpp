@@ -47,6 +47,16 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format jwm{"jwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems, noticeItem};
+const Format jwm{.name = "jwm",
+                 .baseDepth = 1,
+                 .pipeMenu = true,
+                 .openSubmenu = openSubmenu,
+                 .closeSubmenu = closeSubmenu,
+                 .entry = entry,
+                 .separator = separator,
+                 .frame = frame,
+                 .maxDepth = xmlMaxDepth,
+                 .noticeItem = noticeItem,
+                 .iconFiles = true};
 
 }  // namespace xdgmenu

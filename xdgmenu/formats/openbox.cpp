@@ -57,7 +57,16 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format openbox{"openbox", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, xmlMaxDepth, 0, lineItems,
-                     noticeItem};
+const Format openbox{.name = "openbox",
+                     .baseDepth = 1,
+                     .pipeMenu = true,
+                     .openSubmenu = openSubmenu,
+                     .closeSubmenu = closeSubmenu,
+                     .entry = entry,
+                     .separator = separator,
+                     .frame = frame,
+                     .maxDepth = xmlMaxDepth,
+                     .noticeItem = noticeItem,
+                     .iconFiles = true};
 
 }  // namespace xdgmenu

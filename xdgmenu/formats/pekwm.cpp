@@ -55,6 +55,15 @@ std::string frame(const Run& run, std::string&& items) {
 
 }  // namespace
 
-const Format pekwm{"pekwm", 1, true, openSubmenu, closeSubmenu, entry, separator, frame, menutree::maxDepth, 0, lineItems, noticeItem};
+const Format pekwm{.name = "pekwm",
+                   .baseDepth = 1,
+                   .pipeMenu = true,
+                   .openSubmenu = openSubmenu,
+                   .closeSubmenu = closeSubmenu,
+                   .entry = entry,
+                   .separator = separator,
+                   .frame = frame,
+                   .noticeItem = noticeItem,
+                   .iconFiles = true};
 
 }  // namespace xdgmenu
