@@ -179,6 +179,7 @@ void loadInChild(const std::string& menuPath, int channel) {
     inputs::recordLibraryReads(&read);
     char report = treeReport;
     std::string payload;
+    Directory copy;  // released once the report is written, as the tree is
     const UserCollation collation(&read);
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
@@ -188,7 +189,7 @@ void loadInChild(const std::string& menuPath, int channel) {
         payload = error ? error->message : "the menu library cannot load it";
     } else if (HeldDirectory root(gmenu_tree_get_root_directory(tree.object)); !root.object) {
         report = noRootReport;
-    } else if (Directory copy; readDirectory(root.object, 0, copy)) {
+    } else if (readDirectory(root.object, 0, copy)) {
         payload = encode(copy);
     } else {
         report = tooDeepReport;

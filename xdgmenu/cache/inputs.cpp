@@ -112,7 +112,8 @@ bool exists(Inputs& inputs, const std::string& path) {
 bool isFile(Inputs& inputs, const std::string& path) { return look(inputs, path).kind == State::file; }
 
 void addEntry(Inputs& inputs, const std::string& path) {
-    if (!inputs.looked.insert(path).second) return;
+    // A path recorded already tells by its own state what is there.
+    if (inputs.index.contains(path) || !inputs.looked.insert(path).second) return;
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos || slash + 1 == path.size()) {
         add(inputs, path);

@@ -47,6 +47,7 @@ struct Lookups {
     std::string searchPath;  // the PATH the folders and the answers are for
     bool split = false;
     std::vector<std::string> folders;
+    bool foldersRecorded = false;  // their states, taken before the first lookup
     std::unordered_map<std::string, std::optional<std::string>> found;
 };
 Lookups lookups;
@@ -146,6 +147,7 @@ const std::vector<std::string>& searchFolders() {
     lookups.searchPath = searchPath;
     lookups.split = true;
     lookups.folders.clear();
+    lookups.foldersRecorded = false;
     lookups.found.clear();
     for (const std::string& folder : common::split(searchPath, ':'))
         lookups.folders.push_back(folder.empty() ? std::string(".") : folder);
@@ -158,7 +160,10 @@ const std::vector<std::string>& searchFolders() {
 // leads somewhere now, changes no folder).
 void recordSearchFolders(const char* program) {
     if (!sink || !program || !program[0] || std::strchr(program, '/')) return;
-    for (const std::string& folder : searchFolders()) record(folder.c_str());
+    const std::vector<std::string>& folders = searchFolders();
+    if (lookups.foldersRecorded) return;  // a folder keeps the state it was first read in
+    for (const std::string& folder : folders) inputs::add(*sink, folder);
+    lookups.foldersRecorded = true;
 }
 
 void recordCandidates(const char* program, const char* found) {
@@ -256,6 +261,7 @@ void recordLibraryReads(Inputs* inputs) {
     // The libraries' messages are dropped for the whole process (messages.cpp),
     // so a run from the cache misses none of them.
     sink = inputs;
+    lookups = Lookups{};
 }
 }  // namespace inputs
 
