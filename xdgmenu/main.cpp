@@ -167,7 +167,9 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::funct
                                                        : menutree::ChildExit::leftToSystem,
                                  meanwhile);
     menutree::Loaded& loaded = load.loaded;
-    for (const inputs::Input& input : loaded.read) inputs::add(read, input.path, input.state);
+    read.list.reserve(read.list.size() + loaded.read.size());
+    for (inputs::Input& input : loaded.read) inputs::add(read, std::move(input.path), input.state);
+    loaded.read.clear();
     if (loaded.readChanged) read.unsteady = true;
     if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
     if (!loaded.failure.empty()) {

@@ -500,6 +500,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
     ::close(channel[1]);
     if (meanwhile) meanwhile();
     std::string message;
+    message.reserve(1 << 20);  // a thousand entries' report, grown into without copies
     const Reading reading = readAll(child, channel[0], message);
     ::close(channel[0]);
     // A whole tree was written to its end: nothing the child does after can change it.

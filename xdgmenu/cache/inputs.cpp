@@ -98,6 +98,16 @@ void add(Inputs& inputs, const std::string& path) {
 
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
 
+// A list handed over whole (the child's) gives its paths up.
+void add(Inputs& inputs, std::string&& path, const State& state) {
+    auto [at, added] = inputs.index.try_emplace(path, inputs.list.size());
+    if (added) {
+        inputs.list.push_back({std::move(path), state});
+    } else if (!(inputs.list[at->second].state == state)) {
+        inputs.unsteady = true;
+    }
+}
+
 State look(Inputs& inputs, const std::string& path) {
     const State state = stateOf(path);
     addState(inputs, path, state);

@@ -69,6 +69,7 @@ bool isFile(Inputs& inputs, const std::string& path);  // a regular file, links 
 void addEntry(Inputs& inputs, const std::string& path);
 // The same, with a state taken earlier (by the process that read it).
 void add(Inputs& inputs, const std::string& path, const State& state);
+void add(Inputs& inputs, std::string&& path, const State& state);
 // The folder and every folder under it (a file added or removed changes its
 // folder's state).
 // Folders `levels` below it at most.

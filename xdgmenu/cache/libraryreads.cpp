@@ -158,22 +158,21 @@ const std::vector<std::string>& searchFolders() {
 // runs shows in their state; after it, whatever is there under the name in
 // each folder up to the one found (a file made executable, or a link that
 // leads somewhere now, changes no folder).
-void recordSearchFolders(const char* program) {
+void recordSearchFolders(const char* program, const std::vector<std::string>& folders) {
     if (!sink || !program || !program[0] || std::strchr(program, '/')) return;
-    const std::vector<std::string>& folders = searchFolders();
     if (lookups.foldersRecorded) return;  // a folder keeps the state it was first read in
     for (const std::string& folder : folders) inputs::add(*sink, folder);
     lookups.foldersRecorded = true;
 }
 
-void recordCandidates(const char* program, const char* found) {
+void recordCandidates(const char* program, const char* found, const std::vector<std::string>& folders) {
     if (!sink || !program || !program[0]) return;
     if (std::strchr(program, '/')) {
         record(program);
         return;
     }
     std::string candidate;
-    for (const std::string& folder : searchFolders()) {
+    for (const std::string& folder : folders) {
         candidate.assign(folder).append("/").append(program);
         inputs::addEntry(*sink, candidate);
         if (found && candidate == found) return;
@@ -187,16 +186,15 @@ using FindProgram = gchar* (*)(const gchar*);
 // later time it gets the same answer again. Owned by the caller.
 gchar* recordedLookup(const gchar* program, FindProgram find) {
     if (!sink || !program) return find(program);
-    const std::string name = program;
-    searchFolders();  // the answers kept are for this PATH
-    if (const auto known = lookups.found.find(name); known != lookups.found.end())
-        return known->second ? g_strdup(known->second->c_str()) : nullptr;
-    recordSearchFolders(program);
+    const std::vector<std::string>& folders = searchFolders();  // the answers kept are for this PATH
+    const auto [known, first] = lookups.found.try_emplace(program);
+    if (!first) return known->second ? g_strdup(known->second->c_str()) : nullptr;
+    recordSearchFolders(program, folders);
     lookingUp = true;
     gchar* found = find(program);
     lookingUp = false;
-    recordCandidates(program, found);
-    lookups.found[name] = found ? std::optional<std::string>(found) : std::nullopt;
+    recordCandidates(program, found, folders);
+    if (found) known->second = found;
     return found;
 }
 
