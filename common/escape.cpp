@@ -61,12 +61,25 @@ bool isXmlNonCharacter(std::string_view character) {
     return character == "\xef\xbf\xbe" || character == "\xef\xbf\xbf";
 }
 
+// Printable ASCII that XML takes as it is: most of a menu, copied a run at a time.
+bool plainXmlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte >= 0x20 && byte < 0x7f && c != '&' && c != '<' && c != '>' && c != '"';
+}
+
 }  // namespace
 
 std::string escapeXml(std::string_view value) {
     std::string escaped;
     escaped.reserve(value.size());
     while (!value.empty()) {
+        std::size_t plain = 0;
+        while (plain < value.size() && plainXmlByte(value[plain])) ++plain;
+        if (plain > 0) {
+            escaped.append(value.substr(0, plain));
+            value.remove_prefix(plain);
+            continue;
+        }
         const std::size_t length = utf8SequenceLength(value);
         if (length == 0) {
             escaped += "\xef\xbf\xbd";  // U+FFFD for a byte that starts no character
