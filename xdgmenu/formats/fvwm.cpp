@@ -1,7 +1,11 @@
 // fvwm: menu commands for Read or PipeRead, one AddToMenu definition per
 // submenu, the root's items in the menu named "wm-xdgmenu"; icons as mini-icons.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
 #include <utility>
 
 #include "common.hpp"
@@ -15,13 +19,30 @@ constexpr std::string_view rootName = "wm-xdgmenu";
 constexpr int iconSize = 16;
 constexpr int largestIcon = 24;  // fvwm does not scale a PNG or XPM, and gives up on a menu too big for the screen
 
+// The first bytes of a file, as many as it has up to `size`; none when it
+// cannot be read. A menu may look at a thousand icon files.
+std::string fileStart(const std::string& path, std::size_t size) {
+    std::string text(size, '\0');
+    const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    std::size_t done = 0;
+    if (file >= 0) {
+        while (done < size) {
+            const ssize_t n = ::read(file, text.data() + done, size - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::close(file);
+    }
+    text.resize(done);
+    return text;
+}
+
 // The width and height a PNG's header or an XPM's values line gives; 0 for
 // another kind of file.
 std::pair<long, long> imageSize(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    char head[512] = {};
-    file.read(head, sizeof head);
-    const std::string_view text(head, static_cast<std::size_t>(file.gcount()));
+    const std::string head = fileStart(path, 512);
+    const std::string_view text(head);
     if (text.starts_with("\x89PNG\r\n\x1a\n") && text.size() >= 24 && text.substr(12, 4) == "IHDR") {
         const auto number = [&](std::size_t at) {
             long n = 0;
@@ -45,10 +66,7 @@ std::pair<long, long> imageSize(const std::string& path) {
 // none that lacks one (it cannot scale it). Comments, the XML declaration
 // and a document type before the root are passed over.
 bool hasViewBox(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string text(64 * 1024, '\0');
-    file.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(file.gcount()));
+    const std::string text = fileStart(path, 64 * 1024);
     std::size_t at = 0;
     for (;;) {
         at = text.find('<', at);
