@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -197,6 +198,7 @@ void loadInChild(const std::string& menuPath, int channel) {
     inputs::recordLibraryReads(nullptr);
     inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
     std::string head(1, report);
+    head.reserve(read.list.size() * 160);  // a path and its state, room made once
     inputs::encode(read.list, head);
     head += static_cast<char>(read.unsteady);
     writeAll(channel, head);
@@ -255,7 +257,10 @@ Reading readAll(pid_t child, int fd, std::string& bytes) {
 // --- the tree as bytes: a text is its length in four bytes, then its bytes ---
 
 void putNumber(std::string& out, std::uint32_t n) {
-    for (int shift = 0; shift < 32; shift += 8) out += static_cast<char>((n >> shift) & 0xff);
+    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap32(n);
+    char bytes[4];
+    std::memcpy(bytes, &n, 4);
+    out.append(bytes, 4);
 }
 
 void putText(std::string& out, const std::string& text) {
@@ -301,7 +306,8 @@ struct Reader {
     std::uint32_t number() {
         if (!take(4)) return 0;
         std::uint32_t n = 0;
-        for (int i = 0; i < 4; ++i) n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << (8 * i);
+        std::memcpy(&n, bytes.data(), 4);
+        if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap32(n);
         bytes.remove_prefix(4);
         return n;
     }

@@ -2,7 +2,9 @@
 // bytes, low byte first; a text as its length, then its bytes.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -11,8 +13,9 @@ namespace packed {
 // The bytes are put together first and appended at once: a run's list has
 // thousands of inputs of ten numbers each.
 inline void putNumber(std::string& out, std::uint64_t n) {
+    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap64(n);
     char bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<char>((n >> (8 * i)) & 0xff);
+    std::memcpy(bytes, &n, 8);
     out.append(bytes, 8);
 }
 
@@ -25,8 +28,8 @@ inline void putText(std::string& out, std::string_view text) {
 // false when they are too few.
 inline bool getNumber(std::string_view& in, std::uint64_t& n) {
     if (in.size() < 8) return false;
-    n = 0;
-    for (int i = 0; i < 8; ++i) n |= static_cast<std::uint64_t>(static_cast<unsigned char>(in[i])) << (8 * i);
+    std::memcpy(&n, in.data(), 8);
+    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap64(n);
     in.remove_prefix(8);
     return true;
 }
