@@ -89,13 +89,29 @@ std::vector<Action> readActions(GDesktopAppInfo* info, const std::string& file) 
     return actions;
 }
 
-Entry readEntry(GMenuTreeEntry* entry) {
+// The Icon value as g_desktop_app_info_get_locale_string gives it for the
+// user's languages (g_get_language_names). That call formats an error
+// message for each language the file has no value in, which a thousand
+// entries pay for over and over; a file with none of the languages' keys
+// gets the key's own value from it, and that is asked for alone.
+std::string localeIcon(GDesktopAppInfo* info, const gchar* const* languages) {
+    std::string translated;
+    for (const gchar* const* language = languages; *language; ++language) {
+        translated.assign(G_KEY_FILE_DESKTOP_KEY_ICON).append("[").append(*language).append("]");
+        if (g_desktop_app_info_has_key(info, translated.c_str()))
+            return OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
+    }
+    if (!g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_ICON)) return {};
+    return OwnedString(g_desktop_app_info_get_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
+}
+
+Entry readEntry(GMenuTreeEntry* entry, const gchar* const* languages) {
     Entry result;
     GDesktopAppInfo* info = gmenu_tree_entry_get_app_info(entry);  // owned by the entry
     if (!info) return result;
     result.name = orEmpty(g_app_info_get_name(G_APP_INFO(info)));
     result.command = orEmpty(g_app_info_get_commandline(G_APP_INFO(info)));
-    result.icon = OwnedString(g_desktop_app_info_get_locale_string(info, G_KEY_FILE_DESKTOP_KEY_ICON)).value();
+    result.icon = localeIcon(info, languages);
     // Keys most entries lack are asked for only where they are there: the
     // library makes an error message for every key it does not find.
     result.terminal = g_desktop_app_info_has_key(info, G_KEY_FILE_DESKTOP_KEY_TERMINAL) &&
@@ -109,7 +125,7 @@ Entry readEntry(GMenuTreeEntry* entry) {
 }
 
 // False when the tree is nested deeper than maxDepth.
-bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) {
+bool readDirectory(GMenuTreeDirectory* directory, int depth, const gchar* const* languages, Directory& result) {
     if (depth > maxDepth) return false;
     result.menuId = orEmpty(gmenu_tree_directory_get_menu_id(directory));
     result.name = orEmpty(gmenu_tree_directory_get_name(directory));
@@ -121,10 +137,10 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, Directory& result) 
         if (type == GMENU_TREE_ITEM_DIRECTORY) {
             HeldDirectory child(gmenu_tree_iter_get_directory(iter.object));
             item.directory = std::make_unique<Directory>();
-            if (!readDirectory(child.object, depth + 1, *item.directory)) return false;
+            if (!readDirectory(child.object, depth + 1, languages, *item.directory)) return false;
         } else if (type == GMENU_TREE_ITEM_ENTRY) {
             HeldEntry child(gmenu_tree_iter_get_entry(iter.object));
-            item.entry = readEntry(child.object);
+            item.entry = readEntry(child.object, languages);
         }
         result.items.push_back(std::move(item));
     }
@@ -190,7 +206,7 @@ void loadInChild(const std::string& menuPath, int channel) {
         payload = error ? error->message : "the menu library cannot load it";
     } else if (HeldDirectory root(gmenu_tree_get_root_directory(tree.object)); !root.object) {
         report = noRootReport;
-    } else if (readDirectory(root.object, 0, copy)) {
+    } else if (readDirectory(root.object, 0, g_get_language_names(), copy)) {
         payload = encode(copy);
     } else {
         report = tooDeepReport;
