@@ -18,10 +18,12 @@ namespace inputs {
 
 namespace {
 
-void addState(Inputs& inputs, const std::string& path, const State& state) {
+// The path is copied into the list, or moved there when the caller gives it up.
+template <typename Path>
+void addState(Inputs& inputs, Path&& path, const State& state) {
     auto [at, added] = inputs.index.try_emplace(path, inputs.list.size());
     if (added) {
-        inputs.list.push_back({path, state});
+        inputs.list.push_back({std::forward<Path>(path), state});
     } else if (!(inputs.list[at->second].state == state)) {
         inputs.unsteady = true;
     }
@@ -99,14 +101,7 @@ void add(Inputs& inputs, const std::string& path) {
 void add(Inputs& inputs, const std::string& path, const State& state) { addState(inputs, path, state); }
 
 // A list handed over whole (the child's) gives its paths up.
-void add(Inputs& inputs, std::string&& path, const State& state) {
-    auto [at, added] = inputs.index.try_emplace(path, inputs.list.size());
-    if (added) {
-        inputs.list.push_back({std::move(path), state});
-    } else if (!(inputs.list[at->second].state == state)) {
-        inputs.unsteady = true;
-    }
-}
+void add(Inputs& inputs, std::string&& path, const State& state) { addState(inputs, std::move(path), state); }
 
 State look(Inputs& inputs, const std::string& path) {
     const State state = stateOf(path);

@@ -10,16 +10,16 @@
 // image loaders are all read this way, so the list is the libraries' own and
 // cannot drift from what they read.
 #include <dirent.h>
-#include <fcntl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <link.h>
 #include <sys/stat.h>
 #include <glib.h>
 
 #include <array>
-#include <cstdint>
 #include <cerrno>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
