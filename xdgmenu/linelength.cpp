@@ -48,11 +48,11 @@ std::string cutLabel(const std::string& name, std::size_t keep) {
 
 // Writes with one way of shortening after another, each attempt taken back
 // when a line is still too long; `attempt` writes and says by how much its
-// lines pass the limit, `undo` takes its text back. The label goes last,
-// a piece at a time. False when nothing fits.
+// lines pass the limit, `undo` takes its text back. The item as it is has been
+// written already, `over` past the limit. The label goes last, a piece at a
+// time. False when nothing fits.
 template <typename Item, typename Attempt, typename Undo>
-bool writeShortened(Item item, std::string& label, Attempt attempt, Undo undo) {
-    std::size_t over = attempt(item, 0);
+bool writeShortened(std::size_t over, Item item, std::string& label, Attempt attempt, Undo undo) {
     if (over == 0) return true;
     const std::string name = label;
     for (int step = 0; step < 2; ++step) {
@@ -90,6 +90,10 @@ void tell(const Run& run, const std::string& what) {
 
 void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out) {
     const std::size_t mark = out.text.size();
+    // Most entries fit as they are, and need no copy to shorten.
+    run.format->entry(run, entry, command, depth, out);
+    const std::size_t over = overLimit(run, out.text, mark);
+    if (over == 0) return;
     menutree::Entry shortened = entry;
     std::string written = command;
     // 0: as it is; 1: without blanks outside quotes that change no word,
@@ -102,7 +106,7 @@ void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::st
     };
     const auto undo = [&] { out.text.resize(mark); };
     std::string& label = shortened.name;
-    if (writeShortened<menutree::Entry&>(shortened, label, attempt, undo)) return;
+    if (writeShortened<menutree::Entry&>(over, shortened, label, attempt, undo)) return;
     tell(run, entry.file + ": left out: its menu line would be longer than the " +
                   std::to_string(run.format->maxLine) + " bytes " + std::string(run.format->name) + " reads");
 }
@@ -130,7 +134,7 @@ bool openSubmenuLines(const Run& run, const menutree::Directory& directory, int 
         out.text.resize(mark);
     };
     std::string& label = shortened.name;
-    if (writeShortened<menutree::Directory&>(shortened, label, attempt, undo)) return true;
+    if (writeShortened<menutree::Directory&>(attempt(shortened, 0), shortened, label, attempt, undo)) return true;
     tell(run, "menu " + directory.menuId + ": left out: its menu line would be longer than the " +
                   std::to_string(run.format->maxLine) + " bytes " + std::string(run.format->name) + " reads");
     return false;
