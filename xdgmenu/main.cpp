@@ -167,9 +167,7 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::funct
                                                        : menutree::ChildExit::leftToSystem,
                                  meanwhile);
     menutree::Loaded& loaded = load.loaded;
-    read.list.reserve(read.list.size() + loaded.read.size());
-    for (inputs::Input& input : loaded.read) inputs::add(read, std::move(input.path), input.state);
-    loaded.read.clear();
+    if (!loaded.read.empty()) read.handedOver.push_back(std::move(loaded.read));
     if (loaded.readChanged) read.unsteady = true;
     if (!loaded.messagesTaken) read.messages = true;  // they went past: a cached run would lack them
     if (!loaded.failure.empty()) {
@@ -362,6 +360,7 @@ int main(int argc, char** argv) {
         inputs::recordLibraryReads(nullptr);
         const int status = writeOut(built);
         if (built.text && !options.noCache) {
+            inputs::complete(read);
             inputs::addLoadedObjects(read);
             cache::store(cacheKey, read, start.tv_sec, start.tv_nsec,
                          {*built.text, warning + built.libraryMessages + built.notice});
@@ -381,6 +380,7 @@ int main(int argc, char** argv) {
         const Built built = buildMenu(settled, read);
         inputs::recordLibraryReads(nullptr);
         xdgmenu::Rewrite rewrite = writeToFile(options.output, built);
+        inputs::complete(read);
         rewrite.read = std::move(read.list);
         return rewrite;
     });

@@ -462,23 +462,30 @@ Loaded load(const std::string& menuPath, ChildExit exit, const std::function<voi
 
 namespace {
 
-// What the child's report gives, the child having ended as it should.
-Loaded reported(const std::string& message, const std::string& menuPath) {
+// What the child's report gives, the child having ended as it should. The
+// message is taken over (its list of what was read kept as it is) only when
+// it gives a menu.
+Loaded reported(std::string& message, const std::string& menuPath) {
     const std::string incomplete = "the menu library failed on " + menuPath + " (an incomplete menu)";
     std::string_view rest = std::string_view(message).substr(1);
-    std::optional<std::vector<inputs::Input>> read = inputs::decode(rest);
+    const std::optional<std::string_view> read = inputs::listBytes(rest);
     if (!read || rest.empty()) return failedLoad(incomplete);
     Loaded loaded;
-    loaded.read = std::move(*read);
     loaded.readChanged = rest[0] != 0;
     rest.remove_prefix(1);
+    const auto keepRead = [&] {
+        message.resize(1 + read->size());  // the kind, then the list
+        message.erase(0, 1);
+        loaded.read = std::move(message);
+        return std::move(loaded);
+    };
     switch (message[0]) {
-        case noRootReport: return loaded;
+        case noRootReport: return keepRead();
         case refusedReport: return failedLoad(menuPath + ": " + std::string(rest));
         case tooDeepReport:
             return failedLoad(menuPath + ": menus nested deeper than " + std::to_string(maxDepth) + " levels");
         case treeReport:
-            if ((loaded.root = decode(rest))) return loaded;
+            if ((loaded.root = decode(rest))) return keepRead();
             break;
     }
     return failedLoad(incomplete);

@@ -59,8 +59,9 @@ struct Loaded {
     // to the tool's standard error instead.
     std::string messages;
     bool messagesTaken = false;
-    // Every file and folder the library read, with its state at the time.
-    std::vector<inputs::Input> read;
+    // Every file and folder the library read, with its state at the time,
+    // as the child encoded the list (inputs::listBytes checked it whole).
+    std::string read;
     bool readChanged = false;  // one of them changed while the library read it
 };
 

@@ -78,6 +78,39 @@ TEST(Inputs, TheListAsBytesAndBack) {
     }
 }
 
+// The child's list is kept as bytes, and taken in only when the whole list is
+// needed: then as if each path had been added there, a path both read in
+// another state making the run unsteady.
+TEST(Inputs, AListHandedOverIsTakenInWhole) {
+    inputs::Inputs child = oneFileChanged(5, 6);
+    inputs::add(child, "/g", inputs::State{});
+    std::string bytes;
+    inputs::encode(child.list, bytes);
+    bytes += "rest";
+    std::string_view in = bytes;
+    const std::optional<std::string_view> list = inputs::listBytes(in);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(in, "rest");
+    EXPECT_EQ(list->size(), bytes.size() - 4);
+    for (std::size_t cut = 0; cut + 4 < bytes.size(); ++cut) {
+        std::string_view part = std::string_view(bytes).substr(0, cut);
+        EXPECT_FALSE(inputs::listBytes(part)) << cut;
+        EXPECT_EQ(part.size(), cut);
+    }
+    for (const auto& [state, unsteady] : {std::pair{oneFileChanged(5, 6).list[0].state, false},
+                                          std::pair{oneFileChanged(5, 7).list[0].state, true}}) {
+        inputs::Inputs run;
+        inputs::add(run, "/f", state);
+        run.handedOver.emplace_back(*list);
+        inputs::complete(run);
+        EXPECT_TRUE(run.handedOver.empty());
+        ASSERT_EQ(run.list.size(), 2u);
+        EXPECT_EQ(run.list[0].state, state);
+        EXPECT_EQ(run.list[1].path, "/g");
+        EXPECT_EQ(run.unsteady, unsteady);
+    }
+}
+
 namespace {
 
 std::string temporaryFolder() {

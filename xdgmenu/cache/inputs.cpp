@@ -231,36 +231,46 @@ bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t start
     return true;
 }
 
+// A state's fixed part: its kind, then nine numbers.
+constexpr std::size_t stateBytes = 1 + 9 * 8;
+
 void encode(const std::vector<Input>& list, std::string& out) {
     packed::putNumber(out, list.size());
     for (const Input& input : list) {
         const State& s = input.state;
         packed::putText(out, input.path);
-        out += static_cast<char>(s.kind);
+        char fixed[stateBytes];
+        fixed[0] = static_cast<char>(s.kind);
+        char* at = fixed + 1;
         for (std::uint64_t n : {s.device, s.inode, s.size, s.mode, static_cast<std::uint64_t>(s.modified),
                                 static_cast<std::uint64_t>(s.modifiedNs), static_cast<std::uint64_t>(s.changed),
-                                static_cast<std::uint64_t>(s.changedNs), static_cast<std::uint64_t>(s.error)})
-            packed::putNumber(out, n);
+                                static_cast<std::uint64_t>(s.changedNs), static_cast<std::uint64_t>(s.error)}) {
+            packed::storeNumber(at, n);
+            at += 8;
+        }
+        out.append(fixed, stateBytes);
     }
 }
 
-std::optional<std::vector<Input>> decode(std::string_view& bytes) {
+namespace {
+
+// Each path of an encoded list with its state, in order, given to `take`;
+// false, with the bytes left as they were, when they are not a whole list.
+template <typename Take>
+bool eachEncoded(std::string_view& bytes, Take take) {
     std::string_view in = bytes;
     std::uint64_t count = 0;
-    if (!packed::getNumber(in, count) || count > in.size()) return std::nullopt;
-    std::vector<Input> list;
-    list.reserve(count);
+    if (!packed::getNumber(in, count) || count > in.size()) return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view path;
-        if (!packed::getText(in, path)) return std::nullopt;
-        Input input{std::string(path), {}};
-        if (in.empty() || static_cast<unsigned char>(in[0]) > State::unreadable) return std::nullopt;
-        State& s = input.state;
+        if (!packed::getText(in, path) || in.size() < stateBytes ||
+            static_cast<unsigned char>(in[0]) > State::unreadable)
+            return false;
+        State s;
         s.kind = static_cast<State::Kind>(in[0]);
         in.remove_prefix(1);
         std::uint64_t n[9];
-        for (std::uint64_t& value : n)
-            if (!packed::getNumber(in, value)) return std::nullopt;
+        for (std::uint64_t& value : n) packed::getNumber(in, value);
         s.device = n[0];
         s.inode = n[1];
         s.size = n[2];
@@ -270,10 +280,38 @@ std::optional<std::vector<Input>> decode(std::string_view& bytes) {
         s.changed = static_cast<std::int64_t>(n[6]);
         s.changedNs = static_cast<std::int64_t>(n[7]);
         s.error = static_cast<int>(n[8]);
-        list.push_back(std::move(input));
+        take(path, s);
     }
     bytes = in;
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<Input>> decode(std::string_view& bytes) {
+    std::vector<Input> list;
+    std::string_view in = bytes;
+    std::uint64_t count = 0;
+    if (packed::getNumber(in, count) && count <= in.size()) list.reserve(count);
+    if (!eachEncoded(bytes, [&](std::string_view path, const State& state) {
+            list.push_back({std::string(path), state});
+        }))
+        return std::nullopt;
     return list;
+}
+
+std::optional<std::string_view> listBytes(std::string_view& bytes) {
+    const std::string_view whole = bytes;
+    if (!eachEncoded(bytes, [](std::string_view, const State&) {})) return std::nullopt;
+    return whole.substr(0, whole.size() - bytes.size());
+}
+
+void complete(Inputs& inputs) {
+    for (const std::string& bytes : inputs.handedOver) {
+        std::string_view in = bytes;
+        eachEncoded(in, [&](std::string_view path, const State& state) { addState(inputs, std::string(path), state); });
+    }
+    inputs.handedOver.clear();
 }
 
 }  // namespace inputs

@@ -54,6 +54,10 @@ struct Inputs {
     // A library wrote a message of its own (a GLib warning), which a run
     // from the cache would not write again: such a run is not kept either.
     bool messages = false;
+    // Lists handed over as bytes (the loading child's), kept as they came
+    // until complete() takes them into the list: a run that keeps nothing
+    // never decodes them. Whatever reads the whole list completes it first.
+    std::vector<std::string> handedOver;
 };
 
 // The path, file or folder or nothing there, read now.
@@ -95,6 +99,12 @@ bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t start
 // them past it; it gives nothing for bytes that are not a whole list.
 void encode(const std::vector<Input>& list, std::string& out);
 std::optional<std::vector<Input>> decode(std::string_view& bytes);
+// The bytes of the list at the front of `bytes`, checked whole, and the bytes
+// moved past them; nothing for bytes that are not a whole list.
+std::optional<std::string_view> listBytes(std::string_view& bytes);
+// Each list handed over (bytes listBytes checked) added as states read
+// earlier, in the order handed over.
+void complete(Inputs& inputs);
 
 // The inputs the libraries running in this process read through their own
 // calls (the menu library's menu files, folders and desktop files, the icon

@@ -259,7 +259,9 @@ void recordLibraryReads(Inputs* inputs) {
     // The libraries' messages are dropped for the whole process (messages.cpp),
     // so a run from the cache misses none of them.
     sink = inputs;
-    lookups = Lookups{};
+    // Afresh at the start only: a loading child ends soon after it stops,
+    // and has no use for a thousand answers given back one by one.
+    if (inputs) lookups = Lookups{};
 }
 }  // namespace inputs
 

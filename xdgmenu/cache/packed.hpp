@@ -10,12 +10,17 @@
 
 namespace packed {
 
+// The number's 8 bytes written at `at`.
+inline void storeNumber(char* at, std::uint64_t n) {
+    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap64(n);
+    std::memcpy(at, &n, 8);
+}
+
 // The bytes are put together first and appended at once: a run's list has
 // thousands of inputs of ten numbers each.
 inline void putNumber(std::string& out, std::uint64_t n) {
-    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap64(n);
     char bytes[8];
-    std::memcpy(bytes, &n, 8);
+    storeNumber(bytes, n);
     out.append(bytes, 8);
 }
 
