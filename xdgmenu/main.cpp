@@ -230,7 +230,7 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.iconFile = [&](const std::string& icon, int size, xdgmenu::IconKinds kinds) {
         return xdgmenu::iconFile(iconTheme, icon, size, kinds);
     };
-    run.reading = [&](const std::string& path) { inputs::add(read, path); };
+    run.reading = [&](const std::string& path, int descriptor) { inputs::addOpened(read, path, descriptor); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
     run.pipe = settled.options.pipe;
     run.actions = actions;

@@ -45,9 +45,10 @@ struct Run {
     // The rows a menu shows at most: past them, maxItems - 1 and a last
     // "More..." submenu with the rest; 0: any number.
     std::size_t maxItems = 0;
-    // Told of each file a format reads (fvwm's icon sizes), before it reads
-    // it: the output depends on it. May be empty.
-    std::function<void(const std::string& path)> reading;
+    // Told of each file a format reads (fvwm's icon sizes), with the
+    // descriptor it opened (-1 when the open failed), before it reads it:
+    // the output depends on it. May be empty.
+    std::function<void(const std::string& path, int descriptor)> reading;
     // Given each line the run has for the user's standard error (an entry left
     // out), to be written with the output. May be empty: then written at once.
     std::function<void(const std::string& line)> note;

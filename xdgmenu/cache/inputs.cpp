@@ -116,6 +116,16 @@ bool exists(Inputs& inputs, const std::string& path) {
 
 bool isFile(Inputs& inputs, const std::string& path) { return look(inputs, path).kind == State::file; }
 
+void addOpened(Inputs& inputs, const std::string& path, int descriptor) {
+    struct stat info;
+    if (descriptor < 0 || inputs.index.contains(path)) {
+        add(inputs, path);
+        return;
+    }
+    const int result = ::fstat(descriptor, &info);
+    addState(inputs, path, stateFromCall(result, info, errno));
+}
+
 void addEntry(Inputs& inputs, const std::string& path) {
     // A path recorded already tells by its own state what is there.
     if (inputs.index.contains(path) || !inputs.looked.insert(path).second) return;

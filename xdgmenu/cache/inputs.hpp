@@ -67,6 +67,9 @@ void add(Inputs& inputs, const std::string& path);
 State look(Inputs& inputs, const std::string& path);
 bool exists(Inputs& inputs, const std::string& path);  // anything there (stat would succeed)
 bool isFile(Inputs& inputs, const std::string& path);  // a regular file, links followed
+// A file the caller opened to read, in the state of the descriptor it reads
+// (-1, an open that failed: as the path is now).
+void addOpened(Inputs& inputs, const std::string& path, int descriptor);
 // A name looked up in its folder, for lookups that mostly find nothing: the
 // folder (its state shows a name appearing), and the path only when something
 // is there.

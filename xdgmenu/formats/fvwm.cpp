@@ -21,9 +21,10 @@ constexpr int largestIcon = 24;  // fvwm does not scale a PNG or XPM, and gives 
 
 // The first bytes of a file, as many as it has up to `size`; none when it
 // cannot be read. A menu may look at a thousand icon files.
-std::string fileStart(const std::string& path, std::size_t size) {
+std::string fileStart(const Run& run, const std::string& path, std::size_t size) {
     std::string text(size, '\0');
     const int file = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (run.reading) run.reading(path, file);
     std::size_t done = 0;
     if (file >= 0) {
         while (done < size) {
@@ -40,8 +41,8 @@ std::string fileStart(const std::string& path, std::size_t size) {
 
 // The width and height a PNG's header or an XPM's values line gives; 0 for
 // another kind of file.
-std::pair<long, long> imageSize(const std::string& path) {
-    const std::string head = fileStart(path, 512);
+std::pair<long, long> imageSize(const Run& run, const std::string& path) {
+    const std::string head = fileStart(run, path, 512);
     const std::string_view text(head);
     if (text.starts_with("\x89PNG\r\n\x1a\n") && text.size() >= 24 && text.substr(12, 4) == "IHDR") {
         const auto number = [&](std::size_t at) {
@@ -65,8 +66,8 @@ std::pair<long, long> imageSize(const std::string& path) {
 // Whether an SVG file's root element has a viewBox attribute: fvwm draws
 // none that lacks one (it cannot scale it). Comments, the XML declaration
 // and a document type before the root are passed over.
-bool hasViewBox(const std::string& path) {
-    const std::string text = fileStart(path, 64 * 1024);
+bool hasViewBox(const Run& run, const std::string& path) {
+    const std::string text = fileStart(run, path, 64 * 1024);
     std::size_t at = 0;
     for (;;) {
         at = text.find('<', at);
@@ -121,13 +122,11 @@ std::string miniIcon(const Run& run, const std::string& icon) {
     const int size = std::min(askedIconSize(run, iconSize), largestIcon);
     std::string file = run.iconFile(icon, size, IconKinds::any);
     if (file.ends_with(".svg") && writablePath(file)) {
-        if (run.reading) run.reading(file);
-        if (hasViewBox(file)) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
+        if (hasViewBox(run, file)) return "%" + file + ":" + std::to_string(size) + "x" + std::to_string(size) + "%";
         file = run.iconFile(icon, size, IconKinds::chainRaster);
     }
     if (file.empty() || !writablePath(file)) return std::string();
-    if (run.reading) run.reading(file);
-    const auto [width, height] = imageSize(file);
+    const auto [width, height] = imageSize(run, file);
     if (width <= 0 || height <= 0 || width > largestIcon || height > largestIcon) return std::string();
     return "%" + file + "%";
 }
