@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "store.hpp"
@@ -147,7 +148,8 @@ struct MenuLoad {
     menutree::Loaded loaded;
 };
 
-MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::function<void()>& meanwhile = {}) {
+MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::function<void()>& meanwhile = {},
+                  const menutree::IconsNamed& iconsNamed = {}) {
     MenuLoad load;
     std::optional<std::string> found = xdgmenu::findMenuFile(settled.configHome, read);
     if (!found) {
@@ -165,7 +167,7 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::funct
     load.loaded = menutree::load(load.menuPath,
                                  settled.options.watch ? menutree::ChildExit::awaited
                                                        : menutree::ChildExit::leftToSystem,
-                                 meanwhile);
+                                 meanwhile, iconsNamed);
     menutree::Loaded& loaded = load.loaded;
     if (!loaded.read.empty()) read.handedOver.push_back(std::move(loaded.read));
     if (loaded.readChanged) read.unsteady = true;
@@ -195,30 +197,8 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
 
     const int iconLookupFlags = settled.options.noSvg ? 1 : 0;  // 1: GTK_ICON_LOOKUP_NO_SVG
     xdgmenu::IconTheme iconTheme(iconLookupFlags, settled.options.iconTheme, &read);
-    // The toolkit loads while the menu does, for a format that will ask it.
-    MenuLoad load = loadMenu(settled, read, [&] {
-        if (format->iconFiles) xdgmenu::prepareIconTheme(iconTheme);
-    });
-    if (load.noMenu) load.failed->failureDocument = noMenuDocument(settled, prepended, appended);
-    if (load.failed) return std::move(*load.failed);
-    const std::string& menuPath = load.menuPath;
-    menutree::Loaded& loaded = load.loaded;
     Built built;
-    built.libraryMessages = std::move(loaded.messages);
-    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
-    const bool actions = settled.options.actions;
-    if (loaded.root && settled.options.once) xdgmenu::leaveOutRepeats(*loaded.root);
-    if (loaded.root &&
-        xdgmenu::submenuDepth(*loaded.root, actions, settled.maxItems, format->separatorRows) > format->maxDepth) {
-        const bool continued = xdgmenu::submenuDepth(*loaded.root, actions) <= format->maxDepth;
-        built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
-                        std::to_string(format->maxDepth) + " levels" +
-                        (continued ? " with the \"More...\" submenus of --max-items " + std::to_string(settled.maxItems)
-                                   : std::string()) +
-                        "\n";
-        return built;
-    }
-
+    std::unordered_map<std::string, std::string> writtenIcons;
     xdgmenu::Run run;
     run.format = format;
     run.baseDepth = format->baseDepth;
@@ -233,10 +213,41 @@ Built buildMenu(const Settled& settled, inputs::Inputs& read) {
     run.reading = [&](const std::string& path, int descriptor) { inputs::addOpened(read, path, descriptor); };
     run.terminalPrefix = common::terminalPrefix([&](const std::string& path) { inputs::add(read, path); });
     run.pipe = settled.options.pipe;
-    run.actions = actions;
+    run.actions = settled.options.actions;
     run.prepended = std::move(prepended);
     run.appended = std::move(appended);
     run.note = [&](const std::string& line) { built.notice += line; };
+    run.writtenIcons = &writtenIcons;
+
+    // The toolkit loads while the menu does, for a format that will ask it,
+    // and the icons the tree names are looked up as they come in, where every
+    // entry of the tree is written (none is left out).
+    const auto prepare = [&] {
+        if (format->icon) xdgmenu::prepareIconTheme(iconTheme);
+    };
+    const auto lookUp = [&](const std::vector<std::string>& icons) {
+        for (const std::string& icon : icons) xdgmenu::writtenIcon(run, icon);
+    };
+    const bool allWritten = excludes.empty() && !settled.options.once;
+    MenuLoad load =
+        loadMenu(settled, read, prepare, format->icon && allWritten ? menutree::IconsNamed(lookUp) : nullptr);
+    if (load.noMenu) load.failed->failureDocument = noMenuDocument(settled, run.prepended, run.appended);
+    if (load.failed) return std::move(*load.failed);
+    const std::string& menuPath = load.menuPath;
+    menutree::Loaded& loaded = load.loaded;
+    built.libraryMessages = std::move(loaded.messages);
+    if (loaded.root) xdgmenu::leaveOut(*loaded.root, excludes);
+    if (loaded.root && settled.options.once) xdgmenu::leaveOutRepeats(*loaded.root);
+    if (loaded.root &&
+        xdgmenu::submenuDepth(*loaded.root, run.actions, settled.maxItems, format->separatorRows) > format->maxDepth) {
+        const bool continued = xdgmenu::submenuDepth(*loaded.root, run.actions) <= format->maxDepth;
+        built.message = "wm-xdgmenu: " + menuPath + ": menus nested deeper than " +
+                        std::to_string(format->maxDepth) + " levels" +
+                        (continued ? " with the \"More...\" submenus of --max-items " + std::to_string(settled.maxItems)
+                                   : std::string()) +
+                        "\n";
+        return built;
+    }
     built.text = loaded.root ? xdgmenu::menuText(run, *loaded.root) : xdgmenu::emptyMenuText(run);
     if (!iconTheme.notice.empty()) built.notice += "wm-xdgmenu: " + iconTheme.notice + "\n";
     return built;

@@ -54,6 +54,51 @@ struct OwnedString {
 
 std::string orEmpty(const char* text) { return text ? text : ""; }
 
+// A number in four bytes, low byte first; a text as its length, then its bytes.
+void putNumber(std::string& out, std::uint32_t n) {
+    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap32(n);
+    char bytes[4];
+    std::memcpy(bytes, &n, 4);
+    out.append(bytes, 4);
+}
+
+void putText(std::string& out, const std::string& text) {
+    putNumber(out, static_cast<std::uint32_t>(text.size()));
+    out += text;
+}
+
+void writeAll(int fd, const std::string& bytes) {
+    for (std::size_t done = 0; done < bytes.size();) {
+        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The icons the copy of the tree names (its entries' and its submenus'),
+// handed to the tool ahead of the report a block at a time while the copy
+// goes on, so that it can look them up while it waits: a block is
+// namesBlock, its length in four bytes, then its names as texts.
+constexpr char namesBlock = 'I';
+struct IconNames {
+    int channel = -1;  // -1: none are sent
+    std::string block;
+
+    void add(const std::string& icon) {
+        if (channel < 0) return;
+        putText(block, icon);
+        if (block.size() >= 1024) send();  // small blocks: the tool starts on the first ones soon
+    }
+    void send() {
+        if (channel < 0 || block.empty()) return;
+        std::string head(1, namesBlock);
+        putNumber(head, static_cast<std::uint32_t>(block.size()));
+        writeAll(channel, head + block);
+        block.clear();
+    }
+};
+
 // The library hands directory icons out with ".png", ".xpm" and ".svg" cut off;
 // the directory file has the value as written.
 std::string rawDirectoryIcon(GMenuTreeDirectory* directory) {
@@ -125,7 +170,8 @@ Entry readEntry(GMenuTreeEntry* entry, const gchar* const* languages) {
 }
 
 // False when the tree is nested deeper than maxDepth.
-bool readDirectory(GMenuTreeDirectory* directory, int depth, const gchar* const* languages, Directory& result) {
+bool readDirectory(GMenuTreeDirectory* directory, int depth, const gchar* const* languages, Directory& result,
+                   IconNames& names) {
     if (depth > maxDepth) return false;
     result.menuId = orEmpty(gmenu_tree_directory_get_menu_id(directory));
     result.name = orEmpty(gmenu_tree_directory_get_name(directory));
@@ -137,10 +183,12 @@ bool readDirectory(GMenuTreeDirectory* directory, int depth, const gchar* const*
         if (type == GMENU_TREE_ITEM_DIRECTORY) {
             HeldDirectory child(gmenu_tree_iter_get_directory(iter.object));
             item.directory = std::make_unique<Directory>();
-            if (!readDirectory(child.object, depth + 1, languages, *item.directory)) return false;
+            if (!readDirectory(child.object, depth + 1, languages, *item.directory, names)) return false;
+            if (!item.directory->items.empty()) names.add(item.directory->icon);  // an empty one is not written
         } else if (type == GMENU_TREE_ITEM_ENTRY) {
             HeldEntry child(gmenu_tree_iter_get_entry(iter.object));
             item.entry = readEntry(child.object, languages);
+            names.add(item.entry.icon);
         }
         result.items.push_back(std::move(item));
     }
@@ -178,20 +226,12 @@ struct UserCollation {
 // What the child reports, in the first byte of its message.
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
-void writeAll(int fd, const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        done += static_cast<std::size_t>(n);
-    }
-}
-
 // Loads the menu and writes the report to the channel: its kind, what the
-// library read to get there, then its text or tree. The channel is closed
-// once the report is written, while the tree is still held: the tool goes on
-// while this process releases the tree and ends.
-void loadInChild(const std::string& menuPath, int channel) {
+// library read to get there, then its text or tree, after the icons the tree
+// names where they are asked for. The channel is closed once the report is
+// written, while the tree is still held: the tool goes on while this process
+// releases the tree and ends.
+void loadInChild(const std::string& menuPath, int channel, bool sendNames) {
     inputs::Inputs read;
     inputs::recordLibraryReads(&read);
     char report = treeReport;
@@ -206,10 +246,14 @@ void loadInChild(const std::string& menuPath, int channel) {
         payload = error ? error->message : "the menu library cannot load it";
     } else if (HeldDirectory root(gmenu_tree_get_root_directory(tree.object)); !root.object) {
         report = noRootReport;
-    } else if (readDirectory(root.object, 0, g_get_language_names(), copy)) {
-        payload = encode(copy);
     } else {
-        report = tooDeepReport;
+        IconNames names{.channel = sendNames ? channel : -1, .block = {}};
+        const bool whole = readDirectory(root.object, 0, g_get_language_names(), copy, names);
+        names.send();
+        if (whole)
+            payload = encode(copy);
+        else
+            report = tooDeepReport;
     }
     inputs::recordLibraryReads(nullptr);
     inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
@@ -244,8 +288,8 @@ std::size_t memoryInUseKiB(pid_t child) {
 enum class Reading { ended, timedOut, outOfMemory };
 
 // Reads the pipe to its end, unless the time limit comes first or the child
-// grows past the memory limit.
-Reading readAll(pid_t child, int fd, std::string& bytes) {
+// grows past the memory limit; `arrived` is told after each piece read.
+Reading readAll(pid_t child, int fd, std::string& bytes, const std::function<void()>& arrived) {
     const auto deadline = std::chrono::steady_clock::now() + timeLimit;
     auto nextCheck = std::chrono::steady_clock::now();
     char buffer[65536];
@@ -267,22 +311,11 @@ Reading readAll(pid_t child, int fd, std::string& bytes) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return Reading::ended;
         bytes.append(buffer, static_cast<std::size_t>(n));
+        arrived();
     }
 }
 
 // --- the tree as bytes: a text is its length in four bytes, then its bytes ---
-
-void putNumber(std::string& out, std::uint32_t n) {
-    if constexpr (std::endian::native == std::endian::big) n = __builtin_bswap32(n);
-    char bytes[4];
-    std::memcpy(bytes, &n, 4);
-    out.append(bytes, 4);
-}
-
-void putText(std::string& out, const std::string& text) {
-    putNumber(out, static_cast<std::uint32_t>(text.size()));
-    out += text;
-}
 
 void putDirectory(std::string& out, const Directory& d) {
     putText(out, d.menuId);
@@ -407,7 +440,23 @@ std::string messagesIn(int fd) {
 }
 
 Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
-                        const std::function<void()>& meanwhile);
+                        const std::function<void()>& meanwhile, const IconsNamed& iconsNamed);
+
+// The blocks of icon names whole from `at` on, each given to iconsNamed; where
+// the bytes after them begin.
+std::size_t takeIconNames(std::string_view bytes, std::size_t at, const IconsNamed& iconsNamed) {
+    while (bytes.size() - at > 4 && bytes[at] == namesBlock) {
+        Reader in{bytes.substr(at + 1)};
+        const std::uint32_t length = in.number();
+        if (!in.take(length)) break;
+        in.bytes = in.bytes.substr(0, length);
+        std::vector<std::string> names;
+        while (in.ok && !in.bytes.empty()) names.push_back(in.text());
+        if (in.ok && iconsNamed) iconsNamed(names);
+        at += 5 + length;
+    }
+    return at;
+}
 
 // In a child forked from a process with threads (the watcher, where GLib's
 // own threads run) only the forking thread goes on, and a lock another thread
@@ -443,15 +492,16 @@ Loaded failedLoad(std::string failure) {
 int runLoader(int argc, const char* const* argv) {
     if (argc != 3 || std::string_view(argv[1]) != loaderFlag) return -1;
     for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-    loadInChild(argv[2], loaderChannel);
+    loadInChild(argv[2], loaderChannel, false);
     return 0;
 }
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
-Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile) {
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile,
+            const IconsNamed& iconsNamed) {
     const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
-    Loaded loaded = loadWithMessages(menuPath, messages, exit, meanwhile);
+    Loaded loaded = loadWithMessages(menuPath, messages, exit, meanwhile, iconsNamed);
     if (messages >= 0) {
         loaded.messages = messagesIn(messages);
         loaded.messagesTaken = true;
@@ -492,7 +542,7 @@ Loaded reported(std::string& message, const std::string& menuPath) {
 }
 
 Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
-                        const std::function<void()>& meanwhile) {
+                        const std::function<void()>& meanwhile, const IconsNamed& iconsNamed) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
     if (::pipe(channel) != 0) return failedLoad(libraryFailed + " (" + std::strerror(errno) + ")");
@@ -523,15 +573,18 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
         if (fresh) startFresh(channel[1], menuPath);
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-        loadInChild(menuPath, channel[1]);
+        loadInChild(menuPath, channel[1], static_cast<bool>(iconsNamed));
         ::_exit(0);
     }
     ::close(channel[1]);
     if (meanwhile) meanwhile();
     std::string message;
     message.reserve(1 << 20);  // a thousand entries' report, grown into without copies
-    const Reading reading = readAll(child, channel[0], message);
+    std::size_t reportAt = 0;  // past the blocks of icon names
+    const Reading reading =
+        readAll(child, channel[0], message, [&] { reportAt = takeIconNames(message, reportAt, iconsNamed); });
     ::close(channel[0]);
+    message.erase(0, reportAt);
     // A whole tree was written to its end: nothing the child does after can change it.
     if (reading == Reading::ended && exit == ChildExit::leftToSystem && !message.empty() &&
         message[0] == treeReport)

@@ -73,9 +73,14 @@ struct Loaded {
 // it has a whole tree, and a process that loads again and again waits for
 // it, so that no child is left unreaped.
 // While the child loads, the tool does `meanwhile` (work of its own that the
-// menu does not change), if given.
+// menu does not change), if given. A child forked (not one started afresh)
+// then names the icons of the tree's entries and submenus a few at a time
+// while it copies the tree, to iconsNamed if given, for the tool to look up
+// while it waits.
 enum class ChildExit { awaited, leftToSystem };
-Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile = {});
+using IconsNamed = std::function<void(const std::vector<std::string>& icons)>;
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile = {},
+            const IconsNamed& iconsNamed = {});
 
 // A load in a fresh process is the program started with this flag and the
 // menu file's path: runLoader does that load and gives the exit status, or -1

@@ -25,6 +25,12 @@ std::string noticeMenuText(const Run& run, const std::string& notice) {
     return run.format->frame(run, std::move(out.text)) + out.definitions;
 }
 
+std::string writtenIcon(const Run& run, const std::string& value) {
+    if (!run.writtenIcons) return run.format->icon(run, value);
+    if (const auto known = run.writtenIcons->find(value); known != run.writtenIcons->end()) return known->second;
+    return run.writtenIcons->emplace(value, run.format->icon(run, value)).first->second;
+}
+
 std::string lineItems(std::string&& text) {
     if (!text.empty() && text.back() != '\n') text += '\n';
     return std::move(text);

@@ -52,6 +52,8 @@ struct Run {
     // Given each line the run has for the user's standard error (an entry left
     // out), to be written with the output. May be empty: then written at once.
     std::function<void(const std::string& line)> note;
+    // The icon values worked out so far (Format::icon), each once; may be null.
+    std::unordered_map<std::string, std::string>* writtenIcons = nullptr;
 };
 
 // The size a format asks icons at: the run's, else the format's own.
@@ -98,9 +100,12 @@ struct Format {
     // 0: any number (Run::maxItems).
     std::size_t maxItems = 0;
     bool separatorRows = true;  // a separator takes a row of its own on screen
-    // Icons are looked up as image files (Run::iconFile, Run::resolveIcon):
-    // the icon toolkit is loaded while the menu library loads.
-    bool iconFiles = false;
+    // For a format that looks icons up as image files (Run::iconFile,
+    // Run::resolveIcon): an icon value as the format writes it (a path, an
+    // attribute, a mark), taken through writtenIcon. The icon toolkit is
+    // loaded while the menu library loads, and the values the menu names
+    // are worked out while its tree comes in.
+    std::string (*icon)(const Run&, const std::string& value) = nullptr;
 };
 
 // The label of the submenu that holds the rows past a menu's number of rows.
@@ -131,6 +136,9 @@ void writeEntry(const Run& run, const menutree::Entry& entry, int depth, Output&
 void writeEntryLines(const Run& run, const menutree::Entry& entry, const std::string& command, int depth, Output& out);
 bool openSubmenuLines(const Run& run, const menutree::Directory& directory, int depth, Output& out);
 void writeSeparator(const Run& run, int depth, Output& out);
+// The icon value as the run's format writes it: worked out once for the run
+// (Run::writtenIcons), and then given again.
+std::string writtenIcon(const Run& run, const std::string& value);
 // A line for the user's standard error, "wm-xdgmenu: " in front: kept with
 // the run's output (Run::note), else written at once.
 void tell(const Run& run, const std::string& what);

@@ -27,7 +27,7 @@ std::string iconField(const Run& run, const std::string& icon) {
 // ("function or expression needs too many registers"). Statements need the
 // same few registers for any tree.
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "open(" + lua(common::awesomeLabel(d.name)) + iconField(run, d.icon) + ")\n";
+    out.text += indentation(depth) + "open(" + lua(common::awesomeLabel(d.name)) + writtenIcon(run, d.icon) + ")\n";
 }
 
 // A submenu becomes an item of its parent when it closes.
@@ -37,7 +37,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "item({ " + lua(common::awesomeLabel(e.name)) + ", " +
-                lua(common::awesomeCommand(command)) + iconField(run, e.icon) + " })\n";
+                lua(common::awesomeCommand(command)) + writtenIcon(run, e.icon) + " })\n";
 }
 
 void separator(const Run&, int, Output&) {}
@@ -74,6 +74,6 @@ const Format awesome{.name = "awesome",
                      .userItems = userItems,
                      .maxItems = awesomeMaxItems,
                      .separatorRows = false,
-                     .iconFiles = true};
+                     .icon = iconField};
 
 }  // namespace xdgmenu

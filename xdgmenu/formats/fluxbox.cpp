@@ -7,8 +7,10 @@ namespace xdgmenu {
 
 namespace {
 
+std::string icon(const Run& run, const std::string& value) { return common::oneLine(run.resolveIcon(value)); }
+
 void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out) {
-    out.text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + common::oneLine(run.resolveIcon(d.icon)) +
+    out.text += " [submenu] (" + common::escapeFluxboxLabel(d.name) + ") " + writtenIcon(run, d.icon) +
                 "\n";
 }
 
@@ -16,7 +18,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { ou
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
     out.text += "  [exec] (" + common::escapeFluxboxLabel(e.name) + ") {" + common::escapeFluxboxCommand(common::oneLineCommand(command)) +
-                "} " + common::oneLine(run.resolveIcon(e.icon)) + "\n";
+                "} " + writtenIcon(run, e.icon) + "\n";
 }
 
 void separator(const Run&, int, Output& out) { out.text += " [separator]\n"; }
@@ -31,6 +33,6 @@ const Format fluxbox{.name = "fluxbox",
                      .entry = entry,
                      .separator = separator,
                      .frame = plainFrame,
-                     .iconFiles = true};
+                     .icon = icon};
 
 }  // namespace xdgmenu

@@ -108,10 +108,10 @@ bool hasViewBox(const Run& run, const std::string& path) {
 
 // A path with a byte fvwm reads as a mark cannot be written.
 bool writablePath(const std::string& file) {
-    for (const char c : file)
-        if (static_cast<unsigned char>(c) < 0x20 || std::string_view("%*&$\"\\").find(c) != std::string_view::npos)
-            return false;
-    return true;
+    return std::none_of(file.begin(), file.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 0x20 || c == '%' || c == '*' || c == '&' || c == '$' || c == '"' ||
+               c == '\\';
+    });
 }
 
 // The %FILE% mark in front of a label: a PNG or XPM of at most 24 px, or an
@@ -141,7 +141,7 @@ std::string definitionHead(std::string_view name) {
 void openSubmenu(const Run& run, const menutree::Directory& d, int, Output& out) {
     const std::string name = definedMenuName(rootName, d.menuId, out);
     const std::string label = common::escapeFvwmLabel(d.name);
-    out.text += "+ \"" + miniIcon(run, d.icon) + label + "\" Popup " + name + "\n";
+    out.text += "+ \"" + writtenIcon(run, d.icon) + label + "\" Popup " + name + "\n";
     beginDefinition(definitionHead(name) + " \"" + label + "\" Title\n", out);
 }
 
@@ -152,7 +152,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int, Output& out) { en
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int, Output& out) {
     const std::string line = common::oneLineCommand(command);
     const std::string_view exec = common::isSimpleShellCommand(line) ? "exec " : "";
-    out.text += "+ \"" + miniIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec " + std::string(exec) +
+    out.text += "+ \"" + writtenIcon(run, e.icon) + common::escapeFvwmLabel(e.name) + "\" Exec " + std::string(exec) +
                 common::escapeFvwmCommand(line) + "\n";
 }
 
@@ -182,6 +182,6 @@ const Format fvwm{.name = "fvwm",
                   .frame = frame,
                   .maxLine = fvwmMaxLine,
                   .noticeItem = noticeItem,
-                  .iconFiles = true};
+                  .icon = miniIcon};
 
 }  // namespace xdgmenu

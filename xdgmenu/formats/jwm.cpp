@@ -19,7 +19,7 @@ std::string icon(const Run& run, const std::string& value) {
 }
 
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + icon(run, d.icon) +
+    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + writtenIcon(run, d.icon) +
                 "\" height=\"16\">\n";
 }
 
@@ -29,7 +29,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     out.text += indentation(depth) + "<Program label=\"" + common::escapeXml(e.name) + "\" icon=\"" +
-                icon(run, e.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
+                writtenIcon(run, e.icon) + "\">" + common::escapeXml(command) + "</Program>\n";
 }
 
 void separator(const Run&, int depth, Output& out) { out.text += indentation(depth) + "<Separator/>\n"; }
@@ -57,6 +57,6 @@ const Format jwm{.name = "jwm",
                  .frame = frame,
                  .maxDepth = xmlMaxDepth,
                  .noticeItem = noticeItem,
-                 .iconFiles = true};
+                 .icon = icon};
 
 }  // namespace xdgmenu

@@ -24,7 +24,7 @@ std::string iconAttribute(const Run& run, const std::string& icon) {
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
     const std::string id = uniqueName(common::escapeXml("openbox-" + d.menuId), out);
     out.text += indentation(depth) + "<menu id=\"" + id + "\" label=\"" + label(d.name) + "\"" +
-                iconAttribute(run, d.icon) + ">\n";
+                writtenIcon(run, d.icon) + ">\n";
 }
 
 void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
@@ -35,7 +35,7 @@ void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out
 // rules) and runs it without a shell: one that needs a shell gets one.
 void entry(const Run& run, const menutree::Entry& e, const std::string& command, int depth, Output& out) {
     const std::string indent = indentation(depth);
-    out.text += indent + "<item label=\"" + label(e.name) + "\"" + iconAttribute(run, e.icon) + ">\n";
+    out.text += indent + "<item label=\"" + label(e.name) + "\"" + writtenIcon(run, e.icon) + ">\n";
     out.text += indent + "    <action name=\"Execute\">\n";
     out.text += indent + "        <execute>" + common::escapeXml(common::glibShellCommand(command)) + "</execute>\n";
     out.text += indent + "    </action>\n";
@@ -67,6 +67,6 @@ const Format openbox{.name = "openbox",
                      .frame = frame,
                      .maxDepth = xmlMaxDepth,
                      .noticeItem = noticeItem,
-                     .iconFiles = true};
+                     .icon = iconAttribute};
 
 }  // namespace xdgmenu

@@ -18,14 +18,14 @@ std::string iconFile(const Run& run, const std::string& icon) {
 }
 
 std::string iconPart(const Run& run, const std::string& icon) {
-    const std::string file = iconFile(run, icon);
+    const std::string file = writtenIcon(run, icon);
     return file.empty() ? std::string() : "Icon = \"" + common::escapePekwmPath(file) + "\"; ";
 }
 
 // A submenu's icon is the first line of its section.
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
     out.text += indentation(depth) + "Submenu = \"" + common::escapePekwmLabel(d.name) + "\" {\n";
-    const std::string file = iconFile(run, d.icon);
+    const std::string file = writtenIcon(run, d.icon);
     if (!file.empty()) out.text += indentation(depth + 1) + "Icon = \"" + common::escapePekwmPath(file) + "\"\n";
 }
 
@@ -64,6 +64,6 @@ const Format pekwm{.name = "pekwm",
                    .separator = separator,
                    .frame = frame,
                    .noticeItem = noticeItem,
-                   .iconFiles = true};
+                   .icon = iconFile};
 
 }  // namespace xdgmenu
