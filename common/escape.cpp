@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 
 #include "common.hpp"
 
@@ -450,7 +451,16 @@ ShellScan scanShell(std::string_view command) {
 
 // Bytes that a program splitting a command line into words by the shell's
 // quoting alone (GLib's rules, IceWM's) reads as /bin/sh does.
-bool isWordSplitterPlainByte(char c) { return std::string_view("$`;&|<>()*?[~\n").find(c) == std::string_view::npos; }
+// (A table: every byte of a thousand commands is asked about.)
+bool isWordSplitterPlainByte(char c) {
+    static constexpr auto plain = [] {
+        std::array<bool, 256> table{};
+        table.fill(true);
+        for (const char special : std::string_view("$`;&|<>()*?[~\n")) table[static_cast<unsigned char>(special)] = false;
+        return table;
+    }();
+    return plain[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 

@@ -381,6 +381,8 @@ bool getDirectory(Reader& in, int depth, Directory& d) {
     d.name = in.text();
     d.icon = in.text();
     const std::uint32_t count = in.number();
+    // Room made once for the items the bytes can hold (each takes one at least).
+    d.items.reserve(std::min<std::size_t>({count, in.bytes.size(), 4096}));
     for (std::uint32_t i = 0; i < count && in.ok; ++i) {
         Item item;
         item.type = in.byte();
