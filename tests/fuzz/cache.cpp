@@ -15,8 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (nul == std::string_view::npos) return 0;
     const std::string key(input.substr(0, nul));
     const std::string_view entry = input.substr(nul + 1);
-    std::vector<inputs::Input> list;
-    const std::optional<cache::Stored> stored = cache::decodeEntry(entry, key, list);
-    if (stored) fuzzcheck::require(cache::encodeEntry(key, list, *stored) == entry, "an entry read back differs", entry);
+    std::string_view listed;
+    const std::optional<cache::Stored> stored = cache::decodeEntry(entry, key, listed);
+    if (!stored) return 0;
+    std::optional<std::vector<inputs::Input>> list = inputs::decode(listed);
+    fuzzcheck::require(list && listed.empty(), "an entry's list does not read whole", entry);
+    fuzzcheck::require(cache::encodeEntry(key, *list, *stored) == entry, "an entry read back differs", entry);
     return 0;
 }

@@ -147,6 +147,26 @@ TEST(Inputs, ANameLookedUpIsRecordedByItsFolderAndWhatIsThere) {
     ::rmdir(dir.c_str());
 }
 
+// A cache entry's list is checked as the bytes it is stored as: the same
+// answer as for the list itself, and no answer but "changed" for bytes that
+// are not a whole list.
+TEST(Inputs, AListAsBytesIsCheckedWhereItLies) {
+    const std::string dir = temporaryFolder();
+    ASSERT_FALSE(dir.empty());
+    std::ofstream(dir + "/file") << "one\n";
+    inputs::Inputs read;
+    for (const std::string& path : {dir + "/file", dir, dir + "/missing", std::string("relative")}) inputs::add(read, path);
+    std::string bytes;
+    inputs::encode(read.list, bytes);
+    EXPECT_TRUE(inputs::unchangedEncoded(bytes));
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) EXPECT_FALSE(inputs::unchangedEncoded(bytes.substr(0, cut))) << cut;
+    std::ofstream(dir + "/file", std::ios::app) << "two\n";
+    EXPECT_FALSE(inputs::unchangedEncoded(bytes));
+    EXPECT_FALSE(inputs::unchanged(read.list));
+    ::unlink((dir + "/file").c_str());
+    ::rmdir(dir.c_str());
+}
+
 // Within a recording a program is looked up once: a second lookup of the name
 // gets the first one's answer, and a program that appears in between still
 // shows in the recorded folder's state, so a run kept with the answer is not

@@ -194,31 +194,31 @@ namespace {
 
 // Each file is looked up from its folder, opened once for all the files in
 // it: a thousand desktop files are a thousand lookups of a short name.
-bool unchangedPart(const Input* begin, const Input* end) {
-    std::string_view openFolder;
+// `next(path, state)` gives the inputs one by one, false after the last.
+template <typename Next>
+bool unchangedEach(Next next) {
+    std::string openFolder;
     int folder = -1;
+    std::string name;  // the last part, ended for the call
+    std::string_view path;
+    State state;
     bool same = true;
-    for (const Input* input = begin; input != end; ++input) {
-        const std::string& path = input->path;
+    while (same && next(path, state)) {
         const std::size_t slash = path.rfind('/');
-        const std::string_view name =
-            slash == std::string::npos ? std::string_view() : std::string_view(path).substr(slash + 1);
+        name.assign(slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1));
         State now;
-        if (slash == std::string::npos || slash == 0 || name.empty() || name == "." || name == "..") {
-            now = stateOf(path);
+        if (slash == std::string_view::npos || slash == 0 || name.empty() || name == "." || name == "..") {
+            now = stateOf(std::string(path));
         } else {
-            const std::string_view parent = std::string_view(path).substr(0, slash);
+            const std::string_view parent = path.substr(0, slash);
             if (parent != openFolder) {
                 if (folder >= 0) ::close(folder);
-                folder = ::open(std::string(parent).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-                openFolder = parent;
+                openFolder.assign(parent);
+                folder = ::open(openFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
             }
-            now = folder >= 0 ? stateAt(folder, path.c_str() + slash + 1) : stateOf(path);
+            now = folder >= 0 ? stateAt(folder, name.c_str()) : stateOf(std::string(path));
         }
-        if (!(now == input->state)) {
-            same = false;
-            break;
-        }
+        same = now == state;
     }
     if (folder >= 0) ::close(folder);
     return same;
@@ -226,7 +226,16 @@ bool unchangedPart(const Input* begin, const Input* end) {
 
 }  // namespace
 
-bool unchanged(const std::vector<Input>& list) { return unchangedPart(list.data(), list.data() + list.size()); }
+bool unchanged(const std::vector<Input>& list) {
+    std::size_t at = 0;
+    return unchangedEach([&](std::string_view& path, State& state) {
+        if (at == list.size()) return false;
+        path = list[at].path;
+        state = list[at++].state;
+        return true;
+    });
+}
+
 
 bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t startNs) {
     for (const Input& input : inputs.list) {
@@ -264,6 +273,27 @@ void encode(const std::vector<Input>& list, std::string& out) {
 
 namespace {
 
+// One path and its state from the front of the bytes, moved past them;
+// false when they are not a whole one.
+bool getInput(std::string_view& in, std::string_view& path, State& s) {
+    if (!packed::getText(in, path) || in.size() < stateBytes || static_cast<unsigned char>(in[0]) > State::unreadable)
+        return false;
+    s.kind = static_cast<State::Kind>(in[0]);
+    in.remove_prefix(1);
+    std::uint64_t n[9];
+    for (std::uint64_t& value : n) packed::getNumber(in, value);
+    s.device = n[0];
+    s.inode = n[1];
+    s.size = n[2];
+    s.mode = n[3];
+    s.modified = static_cast<std::int64_t>(n[4]);
+    s.modifiedNs = static_cast<std::int64_t>(n[5]);
+    s.changed = static_cast<std::int64_t>(n[6]);
+    s.changedNs = static_cast<std::int64_t>(n[7]);
+    s.error = static_cast<int>(n[8]);
+    return true;
+}
+
 // Each path of an encoded list with its state, in order, given to `take`;
 // false, with the bytes left as they were, when they are not a whole list.
 template <typename Take>
@@ -273,23 +303,8 @@ bool eachEncoded(std::string_view& bytes, Take take) {
     if (!packed::getNumber(in, count) || count > in.size()) return false;
     for (std::uint64_t i = 0; i < count; ++i) {
         std::string_view path;
-        if (!packed::getText(in, path) || in.size() < stateBytes ||
-            static_cast<unsigned char>(in[0]) > State::unreadable)
-            return false;
         State s;
-        s.kind = static_cast<State::Kind>(in[0]);
-        in.remove_prefix(1);
-        std::uint64_t n[9];
-        for (std::uint64_t& value : n) packed::getNumber(in, value);
-        s.device = n[0];
-        s.inode = n[1];
-        s.size = n[2];
-        s.mode = n[3];
-        s.modified = static_cast<std::int64_t>(n[4]);
-        s.modifiedNs = static_cast<std::int64_t>(n[5]);
-        s.changed = static_cast<std::int64_t>(n[6]);
-        s.changedNs = static_cast<std::int64_t>(n[7]);
-        s.error = static_cast<int>(n[8]);
+        if (!getInput(in, path, s)) return false;
         take(path, s);
     }
     bytes = in;
@@ -314,6 +329,18 @@ std::optional<std::string_view> listBytes(std::string_view& bytes) {
     const std::string_view whole = bytes;
     if (!eachEncoded(bytes, [](std::string_view, const State&) {})) return std::nullopt;
     return whole.substr(0, whole.size() - bytes.size());
+}
+
+bool unchangedEncoded(std::string_view bytes) {
+    std::uint64_t count = 0;
+    if (!packed::getNumber(bytes, count)) return false;
+    bool whole = true;
+    const bool same = unchangedEach([&](std::string_view& path, State& state) {
+        if (count == 0) return false;
+        --count;
+        return whole = getInput(bytes, path, state);
+    });
+    return same && whole;
 }
 
 void complete(Inputs& inputs) {

@@ -91,6 +91,9 @@ void* openLibrary(Inputs* inputs, const char* name, int flags);
 void addLoadedObjects(Inputs& inputs);
 // True while every input is in the state it was read in.
 bool unchanged(const std::vector<Input>& list);
+// The same for a list as bytes (a cache entry's), compared where it lies;
+// false for bytes that are not a whole list.
+bool unchangedEncoded(std::string_view bytes);
 
 // A file whose change time is too close to the run's start might be changed
 // again within the same tick of the file system's clock without its state

@@ -154,7 +154,14 @@ std::string encodeEntry(const std::string& key, const std::vector<inputs::Input>
     return out;
 }
 
-std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key, std::vector<inputs::Input>& list) {
+namespace {
+
+// Where an entry's parts lie in its bytes.
+struct Parts {
+    std::string_view list, out, errors;
+};
+
+std::optional<Parts> partsOf(std::string_view bytes, const std::string& key) {
     if (bytes.size() < magic.size() + 8 || !bytes.starts_with(magic)) return std::nullopt;
     std::string_view checked = bytes.substr(0, bytes.size() - 8);
     std::string_view sum = bytes.substr(bytes.size() - 8);
@@ -163,10 +170,18 @@ std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key
     std::string_view in = checked.substr(magic.size());
     std::string_view storedKey, out, errors;
     if (!packed::getText(in, storedKey) || storedKey != key) return std::nullopt;
-    std::optional<std::vector<inputs::Input>> decoded = inputs::decode(in);
-    if (!decoded || !packed::getText(in, out) || !packed::getText(in, errors) || !in.empty()) return std::nullopt;
-    list = std::move(*decoded);
-    return Stored{std::string(out), std::string(errors)};
+    const std::optional<std::string_view> listed = inputs::listBytes(in);
+    if (!listed || !packed::getText(in, out) || !packed::getText(in, errors) || !in.empty()) return std::nullopt;
+    return Parts{*listed, out, errors};
+}
+
+}  // namespace
+
+std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key, std::string_view& list) {
+    const std::optional<Parts> parts = partsOf(bytes, key);
+    if (!parts) return std::nullopt;
+    list = parts->list;
+    return Stored{std::string(parts->out), std::string(parts->errors)};
 }
 
 int openFolder(const std::string& path) {
@@ -199,10 +214,16 @@ std::optional<Stored> lookupIn(int folder, const std::string& key) {
         bytes.resize(done);
     }
     ::close(fd);
-    std::vector<inputs::Input> list;
-    std::optional<Stored> run = decodeEntry(bytes, key, list);
-    if (!run || !inputs::unchanged(list)) return std::nullopt;
-    return run;
+    const std::optional<Parts> parts = partsOf(bytes, key);
+    if (!parts || !inputs::unchangedEncoded(parts->list)) return std::nullopt;
+    // The output is most of the entry: the entry's own bytes, moved down to
+    // it, rather than a copy.
+    std::string errors(parts->errors);
+    const std::size_t outAt = static_cast<std::size_t>(parts->out.data() - bytes.data());
+    const std::size_t outSize = parts->out.size();
+    bytes.resize(outAt + outSize);
+    bytes.erase(0, outAt);
+    return Stored{std::move(bytes), std::move(errors)};
 }
 
 std::optional<Stored> lookup(const std::string& key) {

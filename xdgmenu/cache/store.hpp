@@ -46,9 +46,10 @@ std::optional<Stored> lookupIn(int folder, const std::string& key);
 void keepIn(int folder, const std::string& key, const std::string& entry);
 
 // The entry's bytes and back; decoding gives nothing for bytes that are not a
-// whole entry of this key (the fuzz target feeds it anything).
+// whole entry of this key (the fuzz target feeds it anything), and leaves its
+// list of inputs as the bytes it is (inputs::listBytes checked them), for the
+// check to compare where they lie.
 std::string encodeEntry(const std::string& key, const std::vector<inputs::Input>& list, const Stored& run);
-std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key,
-                                  std::vector<inputs::Input>& list);
+std::optional<Stored> decodeEntry(std::string_view bytes, const std::string& key, std::string_view& list);
 
 }  // namespace cache
