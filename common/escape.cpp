@@ -456,7 +456,8 @@ bool isWordSplitterPlainByte(char c) {
     static constexpr auto plain = [] {
         std::array<bool, 256> table{};
         table.fill(true);
-        for (const char special : std::string_view("$`;&|<>()*?[~\n")) table[static_cast<unsigned char>(special)] = false;
+        for (const char special : std::string_view("$`;&|<>()*?[~\n"))
+            table[static_cast<unsigned char>(special)] = false;
         return table;
     }();
     return plain[static_cast<unsigned char>(c)];

@@ -155,11 +155,13 @@ TEST(Inputs, AListAsBytesIsCheckedWhereItLies) {
     ASSERT_FALSE(dir.empty());
     std::ofstream(dir + "/file") << "one\n";
     inputs::Inputs read;
-    for (const std::string& path : {dir + "/file", dir, dir + "/missing", std::string("relative")}) inputs::add(read, path);
+    for (const std::string& path : {dir + "/file", dir, dir + "/missing", std::string("relative")})
+        inputs::add(read, path);
     std::string bytes;
     inputs::encode(read.list, bytes);
     EXPECT_TRUE(inputs::unchangedEncoded(bytes));
-    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) EXPECT_FALSE(inputs::unchangedEncoded(bytes.substr(0, cut))) << cut;
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7)
+        EXPECT_FALSE(inputs::unchangedEncoded(bytes.substr(0, cut))) << cut;
     std::ofstream(dir + "/file", std::ios::app) << "two\n";
     EXPECT_FALSE(inputs::unchangedEncoded(bytes));
     EXPECT_FALSE(inputs::unchanged(read.list));

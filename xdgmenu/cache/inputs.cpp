@@ -236,7 +236,6 @@ bool unchanged(const std::vector<Input>& list) {
     });
 }
 
-
 bool settled(const Inputs& inputs, std::int64_t startSeconds, std::int64_t startNs) {
     for (const Input& input : inputs.list) {
         const State& s = input.state;

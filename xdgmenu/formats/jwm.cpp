@@ -19,8 +19,8 @@ std::string icon(const Run& run, const std::string& value) {
 }
 
 void openSubmenu(const Run& run, const menutree::Directory& d, int depth, Output& out) {
-    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" + writtenIcon(run, d.icon) +
-                "\" height=\"16\">\n";
+    out.text += indentation(depth) + "<Menu label=\"" + common::escapeXml(d.name) + "\" icon=\"" +
+                writtenIcon(run, d.icon) + "\" height=\"16\">\n";
 }
 
 void closeSubmenu(const Run&, const menutree::Directory&, int depth, Output& out) {
