@@ -163,11 +163,12 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::funct
         load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
         return load;
     }
-    // Only the watcher loads more than once.
-    load.loaded = menutree::load(load.menuPath,
-                                 settled.options.watch ? menutree::ChildExit::awaited
-                                                       : menutree::ChildExit::leftToSystem,
-                                 meanwhile, iconsNamed);
+    // Only the watcher loads more than once; only it and a run that stores
+    // its output keep what the library read.
+    const bool kept = settled.options.watch || (settled.options.output.empty() && !settled.options.noCache);
+    load.loaded = menutree::load(
+        load.menuPath, settled.options.watch ? menutree::ChildExit::awaited : menutree::ChildExit::leftToSystem,
+        kept ? menutree::Reads::recorded : menutree::Reads::unrecorded, meanwhile, iconsNamed);
     menutree::Loaded& loaded = load.loaded;
     if (!loaded.read.empty()) read.handedOver.push_back(std::move(loaded.read));
     if (loaded.readChanged) read.unsteady = true;

@@ -227,17 +227,18 @@ struct UserCollation {
 enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', tooDeepReport = 'D' };
 
 // Loads the menu and writes the report to the channel: its kind, what the
-// library read to get there, then its text or tree, after the icons the tree
-// names where they are asked for. The channel is closed once the report is
-// written, while the tree is still held: the tool goes on while this process
-// releases the tree and ends.
-void loadInChild(const std::string& menuPath, int channel, bool sendNames) {
+// library read to get there (an empty list where it is not recorded), then
+// its text or tree, after the icons the tree names where they are asked for.
+// The channel is closed once the report is written, while the tree is still
+// held: the tool goes on while this process releases the tree and ends.
+void loadInChild(const std::string& menuPath, int channel, bool sendNames, Reads reads) {
     inputs::Inputs read;
-    inputs::recordLibraryReads(&read);
+    const bool recorded = reads == Reads::recorded;
+    inputs::recordLibraryReads(recorded ? &read : nullptr);  // not into the tool's list, copied at the fork
     char report = treeReport;
     std::string payload;
     Directory copy;  // released once the report is written, as the tree is
-    const UserCollation collation(&read);
+    const UserCollation collation(recorded ? &read : nullptr);
     HeldTree tree(gmenu_tree_new_for_path(menuPath.c_str(), GMENU_TREE_FLAGS_NONE));
     GError* error = nullptr;
     if (!tree.object || !gmenu_tree_load_sync(tree.object, &error)) {
@@ -255,8 +256,10 @@ void loadInChild(const std::string& menuPath, int channel, bool sendNames) {
         else
             report = tooDeepReport;
     }
-    inputs::recordLibraryReads(nullptr);
-    inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
+    if (recorded) {
+        inputs::recordLibraryReads(nullptr);
+        inputs::addLoadedObjects(read);  // GIO loads modules of its own while it works
+    }
     std::string head(1, report);
     head.reserve(read.list.size() * 160);  // a path and its state, room made once
     inputs::encode(read.list, head);
@@ -441,7 +444,7 @@ std::string messagesIn(int fd) {
     }
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit, Reads reads,
                         const std::function<void()>& meanwhile, const IconsNamed& iconsNamed);
 
 // The blocks of icon names whole from `at` on, each given to iconsNamed; where
@@ -494,16 +497,16 @@ Loaded failedLoad(std::string failure) {
 int runLoader(int argc, const char* const* argv) {
     if (argc != 3 || std::string_view(argv[1]) != loaderFlag) return -1;
     for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-    loadInChild(argv[2], loaderChannel, false);
+    loadInChild(argv[2], loaderChannel, false, Reads::recorded);
     return 0;
 }
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
-Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile,
+Loaded load(const std::string& menuPath, ChildExit exit, Reads reads, const std::function<void()>& meanwhile,
             const IconsNamed& iconsNamed) {
     const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
-    Loaded loaded = loadWithMessages(menuPath, messages, exit, meanwhile, iconsNamed);
+    Loaded loaded = loadWithMessages(menuPath, messages, exit, reads, meanwhile, iconsNamed);
     if (messages >= 0) {
         loaded.messages = messagesIn(messages);
         loaded.messagesTaken = true;
@@ -543,7 +546,7 @@ Loaded reported(std::string& message, const std::string& menuPath) {
     return failedLoad(incomplete);
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit, Reads reads,
                         const std::function<void()>& meanwhile, const IconsNamed& iconsNamed) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
@@ -575,7 +578,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
         if (fresh) startFresh(channel[1], menuPath);
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-        loadInChild(menuPath, channel[1], static_cast<bool>(iconsNamed));
+        loadInChild(menuPath, channel[1], static_cast<bool>(iconsNamed), reads);
         ::_exit(0);
     }
     ::close(channel[1]);
