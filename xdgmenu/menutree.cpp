@@ -467,7 +467,8 @@ std::size_t takeIconNames(std::string_view bytes, std::size_t at, const IconsNam
 // own threads run) only the forking thread goes on, and a lock another thread
 // held at the fork stays held for good: such a child starts the program
 // afresh to load the menu, and gets none of the parent's descriptors but the
-// pipe it reports through.
+// pipe it reports through. The watcher's child always does, threads or not:
+// its claim and its watches must end with the watcher.
 bool threaded() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
@@ -556,7 +557,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
     // the system allows no larger pipe, the usual one does.
     ::fcntl(channel[1], F_SETPIPE_SZ, 1 << 20);
     const pid_t parent = ::getpid();
-    const bool fresh = threaded();
+    const bool fresh = exit == ChildExit::awaited || threaded();
     const pid_t child = ::fork();
     if (child < 0) {
         ::close(channel[0]);
