@@ -163,12 +163,11 @@ MenuLoad loadMenu(const Settled& settled, inputs::Inputs& read, const std::funct
         load.failed = failure("File not found : " + load.menuPath + "\n\n", "", 0);
         return load;
     }
-    // Only the watcher loads more than once; only it and a run that stores
-    // its output keep what the library read.
-    const bool kept = settled.options.watch || (settled.options.output.empty() && !settled.options.noCache);
-    load.loaded = menutree::load(
-        load.menuPath, settled.options.watch ? menutree::ChildExit::awaited : menutree::ChildExit::leftToSystem,
-        kept ? menutree::Reads::recorded : menutree::Reads::unrecorded, meanwhile, iconsNamed);
+    // Only the watcher loads more than once.
+    load.loaded = menutree::load(load.menuPath,
+                                 settled.options.watch ? menutree::ChildExit::awaited
+                                                       : menutree::ChildExit::leftToSystem,
+                                 meanwhile, iconsNamed);
     menutree::Loaded& loaded = load.loaded;
     if (!loaded.read.empty()) read.handedOver.push_back(std::move(loaded.read));
     if (loaded.readChanged) read.unsteady = true;
@@ -367,7 +366,7 @@ int main(int argc, char** argv) {
         // Every file and folder the output depends on, for the cache: recorded
         // where the run reads them, and by the libraries' own reads.
         inputs::Inputs read;
-        inputs::recordLibraryReads(&read);
+        if (!options.noCache) inputs::recordLibraryReads(&read);
         const Built built = buildMenu(settled, read);
         inputs::recordLibraryReads(nullptr);
         const int status = writeOut(built);

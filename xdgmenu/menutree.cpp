@@ -231,9 +231,8 @@ enum Report : char { treeReport = 'T', noRootReport = 'N', refusedReport = 'R', 
 // its text or tree, after the icons the tree names where they are asked for.
 // The channel is closed once the report is written, while the tree is still
 // held: the tool goes on while this process releases the tree and ends.
-void loadInChild(const std::string& menuPath, int channel, bool sendNames, Reads reads) {
+void loadInChild(const std::string& menuPath, int channel, bool sendNames, bool recorded) {
     inputs::Inputs read;
-    const bool recorded = reads == Reads::recorded;
     inputs::recordLibraryReads(recorded ? &read : nullptr);  // not into the tool's list, copied at the fork
     char report = treeReport;
     std::string payload;
@@ -444,7 +443,7 @@ std::string messagesIn(int fd) {
     }
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit, Reads reads,
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
                         const std::function<void()>& meanwhile, const IconsNamed& iconsNamed);
 
 // The blocks of icon names whole from `at` on, each given to iconsNamed; where
@@ -498,16 +497,16 @@ Loaded failedLoad(std::string failure) {
 int runLoader(int argc, const char* const* argv) {
     if (argc != 3 || std::string_view(argv[1]) != loaderFlag) return -1;
     for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-    loadInChild(argv[2], loaderChannel, false, Reads::recorded);
+    loadInChild(argv[2], loaderChannel, false, true);  // only the watcher, which keeps them, starts one
     return 0;
 }
 
 // The child writes its messages to a file of memory, so that the tool passes
 // them on (and can keep them with its output) rather than have them go past it.
-Loaded load(const std::string& menuPath, ChildExit exit, Reads reads, const std::function<void()>& meanwhile,
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile,
             const IconsNamed& iconsNamed) {
     const int messages = ::memfd_create("wm-xdgmenu-messages", MFD_CLOEXEC);
-    Loaded loaded = loadWithMessages(menuPath, messages, exit, reads, meanwhile, iconsNamed);
+    Loaded loaded = loadWithMessages(menuPath, messages, exit, meanwhile, iconsNamed);
     if (messages >= 0) {
         loaded.messages = messagesIn(messages);
         loaded.messagesTaken = true;
@@ -547,7 +546,7 @@ Loaded reported(std::string& message, const std::string& menuPath) {
     return failedLoad(incomplete);
 }
 
-Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit, Reads reads,
+Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exit,
                         const std::function<void()>& meanwhile, const IconsNamed& iconsNamed) {
     const std::string libraryFailed = "the menu library failed on " + menuPath;
     int channel[2];
@@ -579,7 +578,7 @@ Loaded loadWithMessages(const std::string& menuPath, int messages, ChildExit exi
         if (fresh) startFresh(channel[1], menuPath);
         // A crash ends the child by its signal, whatever handler the build installed.
         for (int crash : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(crash, SIG_DFL);
-        loadInChild(menuPath, channel[1], static_cast<bool>(iconsNamed), reads);
+        loadInChild(menuPath, channel[1], static_cast<bool>(iconsNamed), inputs::recordingLibraryReads());
         ::_exit(0);
     }
     ::close(channel[1]);

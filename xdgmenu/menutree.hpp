@@ -77,12 +77,11 @@ struct Loaded {
 // then names the icons of the tree's entries and submenus a few at a time
 // while it copies the tree, to iconsNamed if given, for the tool to look up
 // while it waits.
-// What the library read is recorded only for a run that keeps it (one that
-// stores its output, the watcher): for any other, `read` is an empty list.
+// What the library read is recorded where the tool records its own reads
+// (inputs::recordLibraryReads) as it loads: elsewhere `read` is an empty list.
 enum class ChildExit { awaited, leftToSystem };
-enum class Reads { recorded, unrecorded };
 using IconsNamed = std::function<void(const std::vector<std::string>& icons)>;
-Loaded load(const std::string& menuPath, ChildExit exit, Reads reads, const std::function<void()>& meanwhile = {},
+Loaded load(const std::string& menuPath, ChildExit exit, const std::function<void()>& meanwhile = {},
             const IconsNamed& iconsNamed = {});
 
 // A load in a fresh process is the program started with this flag and the

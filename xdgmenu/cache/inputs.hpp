@@ -118,5 +118,6 @@ void complete(Inputs& inputs);
 // recorded into this list, and so is any message GLib logs; nullptr stops the
 // recording.
 void recordLibraryReads(Inputs* inputs);
+bool recordingLibraryReads();
 
 }  // namespace inputs

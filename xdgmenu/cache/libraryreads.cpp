@@ -263,6 +263,7 @@ void recordLibraryReads(Inputs* inputs) {
     // and has no use for a thousand answers given back one by one.
     if (inputs) lookups = Lookups{};
 }
+bool recordingLibraryReads() { return sink != nullptr; }
 }  // namespace inputs
 
 extern "C" {
